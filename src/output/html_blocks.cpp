@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "run/run_values.h"
+#include "ground/run_values.h"
 
 namespace docbase {
 
@@ -15,8 +15,6 @@ clock_reading local_clock() {
   localtime_r(&now, &parts);
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
 }
-
-clock_function current_clock = local_clock;
 
 std::string two_digits(int value) {
   char text[16];
@@ -32,19 +30,17 @@ std::string four_digits(int value) {
 
 }  // namespace
 
-void set_clock(clock_function clock) { current_clock = clock != nullptr ? clock : local_clock; }
-
 std::string date_text() {
-  clock_reading now = current_clock();
+  clock_reading now = the_run().clock != nullptr ? the_run().clock() : local_clock();
   return two_digits(now.month) + "-" + two_digits(now.day) + "-" + four_digits(now.year);
 }
 
 std::string time_text() {
-  clock_reading now = current_clock();
+  clock_reading now = the_run().clock != nullptr ? the_run().clock() : local_clock();
   return two_digits(now.hour) + ":" + two_digits(now.minute) + ":" + two_digits(now.second);
 }
 
-void write_head_lines(html_file& page, std::string_view title) {
+void write_head_lines(record_writer& page, std::string_view title) {
   page.write_line("<html>");
   page.write_line("<br>");
   page.write_line("<head>");
@@ -58,7 +54,7 @@ void write_head_lines(html_file& page, std::string_view title) {
   page.write_line("<body>");
 }
 
-void write_highlight_script(html_file& page) {
+void write_highlight_script(record_writer& page) {
   const run_values& run = the_run();
   page.write_line("<script language=\"javascript\">");
   page.write_line("if (history.length > 0)");
@@ -73,7 +69,7 @@ void write_highlight_script(html_file& page) {
   page.write_line("</script>");
 }
 
-void write_promotional_block(html_file& page) {
+void write_promotional_block(record_writer& page) {
   const std::string_view maker_1 = maker_address_1;
   const std::string_view maker_2 = maker_address_2;
   page.write_line("<br>");
@@ -102,7 +98,7 @@ void write_promotional_block(html_file& page) {
   page.write_line("<br>");
 }
 
-void write_description_block(html_file& page) {
+void write_description_block(record_writer& page) {
   const std::string_view maker_2 = maker_address_2;
   page.write_line("<br>");
   page.write_line("QUICK AND EASY INFORMATION SEARCH");

@@ -1,38 +1,36 @@
 #include "output/key_word_index.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "ground/record_file.h"
+#include "ground/run_values.h"
 #include "output/contents_page.h"
 #include "output/html_blocks.h"
-#include "output/html_file.h"
-#include "output/record_reader.h"
-#include "run/run_values.h"
 
 namespace docbase {
 
 namespace {
 
-// Entries written since the last promotional block, over the whole run.
-int entry_count = 0;
-
-// Consecutive records of one word on one page.
+// The occurrences of one word on one page: the word as its first occurrence
+// there has it, that occurrence's number, and how many there are.
 struct record_run {
   std::string word_id;
   std::string page;
   std::string word;
   std::string occurrence_number;
-  long long records = 0;
+  std::string records;
 };
 
 // The first line of an entry: the word, linked to its first place on the
 // page, then the page and how often the word occurs there; then line_end.
-void write_entry_head(html_file& index, const record_run& run, std::string_view line_end) {
+void write_entry_head(record_writer& index, const record_run& run, std::string_view line_end) {
   index.write_line("<a href=\"", run.page, "#", run.word_id, "\" id=\"", run.word_id, "\">", run.word,
-                   "</a>&nbsp;&nbsp;&nbsp; (", run.page, ", ", std::to_string(run.records), ")", line_end);
+                   "</a>&nbsp;&nbsp;&nbsp; (", run.page, ", ", run.records, ")", line_end);
 }
 
-void write_entry(html_file& index, const record_run& run, const std::string& group) {
+void write_entry(record_writer& index, const record_run& run, const std::string& group) {
   const std::string& program_site = the_run().program_site;
   index.write_line("<br>");
   write_entry_head(index, run, "");
@@ -48,11 +46,9 @@ void write_entry(html_file& index, const record_run& run, const std::string& gro
 
 }  // namespace
 
-void restart_entry_count() { entry_count = 0; }
-
 void write_key_word_index_page(int group) {
   const std::string group_text = std::to_string(group);
-  html_file index;
+  record_writer index;
   index.open_for_output("i_" + group_text + ".htm");
   write_head_lines(index, "index of key words");
   write_promotional_block(index);
@@ -62,17 +58,14 @@ void write_key_word_index_page(int group) {
   index.write_line("<a href=\"files_list.htm\"> Content </a><br>");
   index.write_line("<br>");
 
-  record_reader<7> words;
-  words.open("wrd_14_" + group_text + ".txt");
+  record_reader words;
+  words.open_for_reading("word_pages_" + group_text + ".txt");
+  std::array<std::string_view, 5> fields;  // word id, page, word, occurrence number, occurrences
   record_run run;
   bool holding = false;
-  while (!words.at_end()) {
-    // word id, page, line, column, word, word id, occurrence number
-    const record_reader<7>::fields& record = words.next();
-    if (holding && record[0] == run.word_id && record[1] == run.page) {
-      ++run.records;
-      continue;
-    }
+  int& entry_count = the_run().key_word_entry_count;
+  while (!words.at_end_of_file()) {
+    words.read_record(fields);
     if (holding) {
       write_entry(index, run, group_text);
       if (++entry_count > 100) {
@@ -80,17 +73,15 @@ void write_key_word_index_page(int group) {
         entry_count = 0;
       }
     }
-    run.word_id = record[0];
-    run.page = record[1];
-    run.word = record[4];
-    run.occurrence_number = record[6];
-    run.records = 1;
+    run = {std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), std::string(fields[3]),
+           std::string(fields[4])};
     holding = true;
   }
   // The last entry is one line, and it is not counted.
   if (holding) write_entry_head(index, run, "<br>");
   index.write_line("</body>");
   index.write_line("</html>");
+  index.close();
 }
 
 }  // namespace docbase

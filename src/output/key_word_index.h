@@ -5,12 +5,9 @@
 
 namespace docbase {
 
-// Writes i_[g].htm from wrd_14_[g].txt, and the contents page in the middle
-// of it. A promotional block follows every 101st entry, counted over all the
-// pages of the run.
+// Writes i_[g].htm from word_pages_[g].txt, and the contents page in the
+// middle of it. A promotional block follows every 101st entry, counted over
+// all the pages of the run (key_word_entry_count).
 void write_key_word_index_page(int group);
-
-// Starts the entry count of a new run at 0.
-void restart_entry_count();
 
 }  // namespace docbase

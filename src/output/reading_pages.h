@@ -15,14 +15,11 @@ namespace docbase {
 // Keeps a copy of the group word files in the folder wrd_24.
 void keep_group_copies();
 
-// Rewrites every page that has a record in the group word file of group g;
-// a group word file without records rewrites nothing.
+// Rewrites every page that has a record in the group word file of group g
+// (wrd_24_[g].txt); each reading page is made in [page stem]_02.htm, which
+// then takes the page's name. A group word file without records rewrites
+// nothing.
 void write_reading_pages(int group);
-
-// How many records of a page are read ahead in memory to find the last
-// occurrence of each word on it; a longer page is read a second time.
-inline constexpr std::size_t default_read_ahead_limit = 16384;
-void set_read_ahead_limit(std::size_t records);
 
 // True when the first "body" of the line (any letter case) follows a "<" with
 // nothing but blanks between them.

@@ -3,11 +3,10 @@
 #include <array>
 #include <cmath>
 
+#include "ground/bytes.h"
+#include "ground/record_file.h"
+#include "ground/run_values.h"
 #include "output/html_blocks.h"
-#include "output/html_file.h"
-#include "output/record_reader.h"
-#include "records/text.h"
-#include "run/run_values.h"
 
 namespace docbase {
 
@@ -15,7 +14,7 @@ namespace {
 
 constexpr std::size_t phrase_slots = 28;
 
-// The fields of a wrd_12_[g].txt record that the page shows.
+// The fields of a group word file record that the page shows.
 struct search_record {
   std::string_view page;
   std::string_view line;
@@ -24,14 +23,7 @@ struct search_record {
   std::string_view occurrence_number;
 };
 
-// page, line, column, word, word id, occurrence number; the fields are valid
-// until the next record is read.
-search_record read_search_record(record_reader<6>& file) {
-  const record_reader<6>::fields& fields = file.next();
-  return {fields[0], fields[1], fields[3], fields[4], fields[5]};
-}
-
-void write_link_block(html_file& search, const std::string& group, const std::string& first_word_id,
+void write_link_block(record_writer& search, const std::string& group, const std::string& first_word_id,
                       const std::string& page, const std::string& phrase) {
   const run_values& run = the_run();
   search.write_line("<a href=\"i_", group, ".htm#", first_word_id, "\">i_", group, "</a>");
@@ -94,22 +86,26 @@ double seeded_fractions::operator()() { return static_cast<double>(generator_())
 
 void write_word_search_page(int group) {
   const std::string group_text = std::to_string(group);
-  html_file search;
+  record_writer search;
   search.open_for_output("s_" + group_text + ".htm");
   write_head_lines(search, "search.htm, content (only words) from input *.htm files");
   write_highlight_script(search);
 
   seeded_fractions fractions;
   const random_fraction next_random = [&fractions] { return fractions(); };
-  record_reader<6> words;
-  words.open("wrd_12_" + group_text + ".txt");
+  // page, line, column, word, word id, occurrence number, next page, last
+  // occurrence on the page; the fields are valid until the next record is read.
+  record_reader words;
+  words.open_for_reading("wrd_24_" + group_text + ".txt");
+  std::array<std::string_view, 8> fields;
   std::string page;
   std::string line;
   std::string first_word_id;
   search_phrase phrase;
   bool in_line = false;
-  while (!words.at_end()) {
-    const search_record record = read_search_record(words);
+  while (!words.at_end_of_file()) {
+    words.read_record(fields);
+    const search_record record{fields[0], fields[1], fields[3], fields[4], fields[5]};
     if (in_line && (record.page != page || record.line != line)) {
       search.write_line("<br>");
       write_link_block(search, group_text, first_word_id, page, phrase.text(next_random));
@@ -136,6 +132,7 @@ void write_word_search_page(int group) {
   }
   search.write_line("</body> <br>");
   search.write_line("</html> <br>");
+  search.close();
 }
 
 }  // namespace docbase

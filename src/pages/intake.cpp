@@ -1,21 +1,20 @@
 #include "pages/intake.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "pages/page_stages.h"
-#include "records/record_file.h"
-#include "records/text.h"
-#include "run/console.h"
-#include "run/run_values.h"
-#include "workspace/host_path.h"
+#include "ground/bytes.h"
+#include "ground/console.h"
+#include "ground/disk.h"
+#include "ground/record_file.h"
+#include "ground/run_values.h"
 #include "workspace/shell.h"
+#include "workspace/shell_files.h"
+#include "workspace/shell_names.h"
 
 namespace docbase {
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,9 +27,7 @@ bool ends_with_text_extension(std::string_view name) {
 }
 
 bool taken_in_work_folder(std::string_view name) {
-  auto path = host_path("txt_wrk\\" + std::string(name));
-  std::error_code error;
-  return !path || fs::symlink_status(*path, error).type() != fs::file_type::not_found;
+  return disk::status("txt_wrk\\" + std::string(name)).kind != entry_kind::missing;
 }
 
 // The safe name itself when no entry of txt_wrk has it in any letter case;
@@ -45,22 +42,46 @@ std::string free_safe_name(const std::string& safe) {
   }
 }
 
-bool copy_into_work_folder(const fs::path& source, const std::string& name, bool replace) {
-  auto target = host_path("txt_wrk\\" + name);
-  if (!target) return false;
-  std::error_code error;
-  fs::copy_file(source, *target, replace ? fs::copy_options::overwrite_existing : fs::copy_options::none, error);
-  if (error) return false;
-  note_folder_changed(*target);
-  return true;
+// Whether a name for txt_wrk is longer than a name may be, or its page or the
+// page's normalised copy ("_01.htm" in place of ".txt" and what follows) would
+// be.
+bool too_long(const std::string& name) {
+  const std::size_t longest = disk::longest_name();
+  std::size_t p = extension_position(name);
+  return name.size() > longest || (p > 0 && p - 1 + 7 > longest);
 }
 
-void take_in_directly(const fs::path& source, std::string_view reason) {
-  std::string name = free_safe_name(safe_text_name(source.filename().string()));
-  if (copy_into_work_folder(source, name, false))
-    write_line("txt_in: a text whose name " + std::string(reason) + " is taken in as " + name);
+// The free safe name of a text; when it is too long, a shortened one, with a
+// line on the console that says so. The base is cut with room for the "_2"
+// of free_safe_name, the part after ".txt" is dropped when it is too long.
+std::string fitting_name(const std::string& safe) {
+  std::string name = free_safe_name(safe);
+  if (!too_long(name)) return name;
+  const std::size_t longest = disk::longest_name();
+  std::size_t p = extension_position(safe);
+  std::string extension = safe.substr(p - 1);
+  const std::size_t room = 7 + 6;
+  std::size_t base_size = std::min(p - 1, longest > room ? longest - room : 1);
+  if (base_size + extension.size() + 6 > longest) extension.resize(4);
+  name = free_safe_name(safe.substr(0, base_size) + extension);
+  write_line("txt_in: a text whose name is too long for the pages made from it is taken in as " + name);
+  return name;
+}
+
+// Copies the text of txt_in named exactly name into txt_wrk under safe_name.
+bool copy_into_work_folder(const std::string& name, const std::string& safe_name, bool replace) {
+  disk::reading_file source;
+  if (!source.open("txt_in", name)) return false;
+  if (!replace && taken_in_work_folder(safe_name)) return false;
+  return copy_file(source, "txt_wrk\\" + safe_name, false).copied;
+}
+
+void take_in_directly(const std::string& name, std::string_view reason) {
+  std::string safe_name = fitting_name(safe_text_name(name));
+  if (copy_into_work_folder(name, safe_name, false))
+    write_line("txt_in: a text whose name " + std::string(reason) + " is taken in as " + safe_name);
   else
-    write_line("txt_in: a text whose name " + std::string(reason) + " could not be copied to " + name);
+    write_line("txt_in: a text whose name " + std::string(reason) + " could not be copied to " + safe_name);
 }
 
 // The wildcard copy cannot bring over every text: a name that no command line
@@ -68,38 +89,37 @@ void take_in_directly(const fs::path& source, std::string_view reason) {
 // and of names that differ only in letter case one file is left, holding one
 // of the texts. Those texts are copied here directly, under free safe names.
 void take_in_what_the_copy_missed() {
-  auto input = host_path("txt_in");
-  if (!input) return;
-  std::error_code error;
+  folder_listing listing = read_folder("txt_in");
   std::vector<std::string> unaddressable;
-  std::map<std::string, std::vector<std::string>> by_folded_name;
-  for (fs::directory_iterator it(*input, error), end; !error && it != end; it.increment(error)) {
-    std::string name = it->path().filename().string();
-    std::error_code type_error;
-    if (!ends_with_text_extension(name) || !it->is_regular_file(type_error)) continue;
-    if (is_unaddressable_name(name))
-      unaddressable.push_back(name);
-    else
-      by_folded_name[lower_ascii(name)].push_back(name);
-  }
-  std::sort(unaddressable.begin(), unaddressable.end());
+  for (const std::string& name : listing.unaddressable)
+    if (ends_with_text_extension(name)) {
+      disk::reading_file probe;
+      if (probe.open("txt_in", name)) unaddressable.push_back(name);
+    }
   for (const std::string& name : unaddressable) {
-    take_in_directly(*input / name, "holds a backslash, a double quote or a control byte");
+    take_in_directly(name, "holds a backslash, a double quote or a control byte");
     ++the_run().input_file_count;
   }
 
+  std::map<std::string, std::vector<std::string>> by_folded_name;
+  for (const folder_entry& entry : listing.entries)
+    if (!entry.is_folder && ends_with_text_extension(entry.name))
+      by_folded_name[lower_ascii(entry.name)].push_back(entry.name);
   for (auto& [folded, names] : by_folded_name) {
     if (names.size() < 2) continue;
     std::sort(names.begin(), names.end());
     // The one copy in txt_wrk keeps its name and is given the text of that
     // name; the others get names of their own.
-    auto copied = host_path("txt_wrk\\" + folded);
-    std::string copied_name = copied ? copied->filename().string() : folded;
+    std::vector<listed_entry> copies;
+    std::string copied_name = folded;
+    disk::list("txt_wrk", copies);
+    for (const listed_entry& copy : copies)
+      if (lower_ascii(copy.name) == folded) copied_name = copy.name;
     auto keeper = std::find(names.begin(), names.end(), copied_name);
     if (keeper == names.end()) keeper = names.begin();
-    copy_into_work_folder(*input / *keeper, copied_name, true);
+    copy_into_work_folder(*keeper, copied_name, true);
     for (const std::string& name : names)
-      if (name != *keeper) take_in_directly(*input / name, "differs from another only in letter case");
+      if (name != *keeper) take_in_directly(name, "differs from another only in letter case");
   }
 }
 
@@ -132,7 +152,7 @@ void intake_texts() {
   run_shell("copy txt_in\\*.txt txt_wrk\\ > out_null.list");
   take_in_what_the_copy_missed();
   run_shell("dir /b txt_wrk\\*.txt > txt_wrk.list");
-  record_file list;
+  record_reader list;
   list.open_for_reading("txt_wrk.list");
   std::string line;
   while (list.read_line(line)) {
@@ -140,7 +160,8 @@ void intake_texts() {
     std::string new_name = safe_text_name(line);
     // The name as listed, so that a name with blanks at its start is renamed
     // too rather than looked for under a name it does not have.
-    if (new_name != line) run_shell("rename \"txt_wrk\\" + line + "\" " + free_safe_name(new_name));
+    if (new_name != line || too_long(new_name))
+      run_shell("rename \"txt_wrk\\" + line + "\" " + fitting_name(new_name));
   }
   list.close();
   run_shell("dir /b txt_wrk\\*.txt > txt_wrk.list");

@@ -7,6 +7,10 @@
 
 namespace docbase {
 
+// The stage: copies the texts of txt_in into txt_wrk under safe names and
+// lists them in txt_wrk.list; txt_in is only read.
+void intake_texts();
+
 // 1-based position of the first ".txt" in line, in any letter case; 0 when the
 // line names no text file.
 std::size_t extension_position(std::string_view line);

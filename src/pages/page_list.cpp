@@ -1,17 +1,12 @@
 #include "pages/page_list.h"
 
-#include "pages/page_stages.h"
-#include "records/record_file.h"
-#include "records/text.h"
-#include "run/console.h"
+#include "ground/record_file.h"
+#include "ground/run_values.h"
+#include "ground/bytes.h"
+#include "ground/console.h"
 #include "workspace/shell.h"
 
 namespace docbase {
-
-bool& table_flag() {
-  static bool inside_table = false;
-  return inside_table;
-}
 
 int page_number_width(long long entries) {
   int width = 2;
@@ -48,43 +43,42 @@ std::optional<std::string> normalise_line(std::string_view line, bool& inside_ta
 long long build_page_list() {
   run_shell("dir /b htm_in\\*.htm* > dir_02.txt");
   run_shell("sort dir_02.txt /o dir_03.txt");
-  record_file sorted;
-  record_file list;
+  record_reader sorted;
+  record_writer list;
   sorted.open_for_reading("dir_03.txt");
   list.open_for_output("dir_01.txt");
   list.write_line("f_promote.htm");
-  std::string line;
-  while (sorted.read_line(line)) {
-    std::string entry = lower_ascii(line);
-    if (!contains(entry, "f_promote.htm")) list.write_line(entry);
+  while (!sorted.at_end_of_file()) {
+    std::string entry = lower_ascii(sorted.read_line());
+    // Only the promotional page itself: a text's page whose name merely
+    // holds its name (af_promote.htm) keeps its place.
+    if (entry != "f_promote.htm") list.write_line(entry);
   }
   sorted.close();
   list.close();
 
   long long entries = 0;
-  list.open_for_reading("dir_01.txt");
-  while (list.read_line(line))
-    if (contains(lower_ascii(line), ".htm")) ++entries;
-  list.close();
+  record_reader written;
+  written.open_for_reading("dir_01.txt");
+  while (!written.at_end_of_file())
+    if (contains(lower_ascii(written.read_line()), ".htm")) ++entries;
   return entries;
 }
 
 void normalise_pages(int width) {
-  record_file list;
+  record_reader list;
   list.open_for_reading("dir_01.txt");
   long long n = 0;
-  std::string entry;
-  std::string line;
-  while (list.read_line(entry)) {
-    entry = lower_ascii(entry);
+  while (!list.at_end_of_file()) {
+    std::string entry = lower_ascii(list.read_line());
     if (!contains(entry, ".htm")) continue;
     std::string copy_name = entry.substr(0, entry.find(".htm")) + "_01.htm";
-    record_file copy;
-    record_file source;
+    record_writer copy;
+    record_reader source;
     copy.open_for_output(copy_name);
     source.open_for_reading("htm_in\\" + entry);
-    while (source.read_line(line))
-      if (auto normalised = normalise_line(line, table_flag())) copy.write_line(*normalised);
+    while (!source.at_end_of_file())
+      if (auto normalised = normalise_line(source.read_line(), the_run().table_flag)) copy.write_line(*normalised);
     copy.close();
     source.close();
     ++n;

@@ -8,10 +8,11 @@
 
 namespace docbase {
 
-// Set while the normaliser is inside a table opened with attributes. It lives
-// for the whole run: a page that ends inside a table leaves it set for the
-// first lines of the next page.
-bool& table_flag();
+// The stage: lists htm_in with the promotional page first, normalises every
+// page and copies it to its numbered name page_ plus a zero-padded number;
+// prints a blank line at its end. The table flag of the normaliser lives for
+// the whole run (table_flag).
+void list_and_normalise_pages();
 
 // The zero-padded width of the page numbers for a list of n entries: 2 up to
 // 10 entries, 3 up to 100, and so on up to 8 beyond a million.

@@ -1,8 +1,9 @@
+#include "pages/promote_page.h"
+
 #include <string>
 
-#include "pages/page_stages.h"
-#include "records/record_file.h"
-#include "run/run_values.h"
+#include "ground/record_file.h"
+#include "ground/run_values.h"
 #include "workspace/shell.h"
 
 namespace docbase {
@@ -14,7 +15,7 @@ std::string maker_link(std::string_view address) {
 }  // namespace
 
 void write_promote_page() {
-  record_file page;
+  record_writer page;
   page.open_for_output("f_promote.htm");
   page.write_line("<html>");
   page.write_line("<head>");

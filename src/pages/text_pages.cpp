@@ -1,12 +1,11 @@
 #include "pages/text_pages.h"
 
 #include "pages/intake.h"
-#include "pages/page_stages.h"
-#include "records/record_file.h"
-#include "records/text.h"
-#include "run/console.h"
-#include "run/prompts.h"
-#include "run/run_values.h"
+#include "ground/record_file.h"
+#include "ground/bytes.h"
+#include "ground/console.h"
+#include "ground/prompts.h"
+#include "ground/run_values.h"
 #include "workspace/shell.h"
 
 namespace docbase {
@@ -19,9 +18,9 @@ std::string text_page_name(std::string_view line) {
 }
 
 void write_text_page(std::string_view text_path, std::string_view page_path) {
-  record_file text;
-  record_file page;
-  text.open_for_reading(text_path);
+  record_reader text;
+  record_writer page;
+  text.open_for_reading(text_path, read_errors::are_reported);
   page.open_for_output(page_path);
   page.write_line("<HTML>");
   page.write_line("<head>");
@@ -32,8 +31,7 @@ void write_text_page(std::string_view text_path, std::string_view page_path) {
   page.write_line("</head>");
   page.write_line("<body>");
   page.write_line("<pre>");
-  std::string line;
-  while (text.read_line(line)) page.write_line(trim_trailing_blanks(line));
+  while (!text.at_end_of_file()) page.write_line(trim_trailing_blanks(text.read_line()));
   page.write_line("</pre>");
   page.write_line("</body>");
   page.write_line("</html>");
@@ -42,10 +40,10 @@ void write_text_page(std::string_view text_path, std::string_view page_path) {
 }
 
 void convert_texts() {
-  record_file list;
+  record_reader list;
   list.open_for_reading("txt_wrk.list");
-  std::string line;
-  while (list.read_line(line)) {
+  while (!list.at_end_of_file()) {
+    std::string_view line = list.read_line();
     std::string page_name = text_page_name(line);
     if (page_name.empty()) continue;
     write_text_page("txt_wrk\\" + std::string(trim_blanks(line)), "htm_wrk\\" + page_name);

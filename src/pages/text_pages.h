@@ -6,6 +6,10 @@
 
 namespace docbase {
 
+// The stage: converts every text of txt_wrk into a page in htm_wrk, shows the
+// page listing and "number of files =", asks to go on, and makes htm_in ready.
+void convert_texts();
+
 // The page name for a listed text name: the name, trimmed of blanks, up to and
 // including the dot of its first ".txt" (in any case), then "htm". A line
 // without ".txt" gives "".

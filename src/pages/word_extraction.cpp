@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include "pages/page_stages.h"
-#include "records/record_file.h"
-#include "records/text.h"
-#include "run/console.h"
+#include "ground/record_file.h"
+#include "ground/bytes.h"
+#include "ground/console.h"
 #include "workspace/shell.h"
 
 namespace docbase {
@@ -37,11 +36,6 @@ std::string right_aligned(long long value, std::size_t width) {
 }
 
 }  // namespace
-
-bool& open_tag_flag() {
-  static bool open_tag = false;
-  return open_tag;
-}
 
 std::size_t clean_word(std::string& word, std::size_t column) {
   if (!word.empty() && word.front() == '"') {
@@ -168,22 +162,21 @@ constexpr std::size_t widest_column = 999999;
 void extract_words() {
   write_line("processed 1%");
   run_shell("dir /b page_*.htm > dir_02.txt");
-  record_file list;
-  record_file words;
+  record_reader list;
+  record_writer words;
   list.open_for_reading("dir_02.txt");
   words.open_for_output("wrd_01.txt");
   const std::string separator(49, '=');
-  std::string entry;
-  std::string line;
-  while (list.read_line(entry)) {
-    entry = lower_ascii(entry);
+  while (!list.at_end_of_file()) {
+    std::string entry = lower_ascii(list.read_line());
     if (!contains(entry, ".htm")) continue;
-    record_file page;
-    record_file trace;
+    record_reader page;
+    record_writer trace;
     page.open_for_reading(entry);
     trace.open_for_output(entry.substr(0, entry.find(".htm")) + ".txt");
     page_scanner scanner;
-    while (page.read_line(line)) {
+    while (!page.at_end_of_file()) {
+      std::string_view line = page.read_line();
       if (!scanner.take_line(line)) continue;
       trace.write_line(separator);
       trace.write_line(line);

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "ground/run_values.h"
+
 namespace docbase {
 
-// Set when a line ends inside a tag (a "<" with no ">" after it). It lives for
-// the whole run: the lines that follow, on the same page or the next, stay out
-// of the scan until one holds a ">".
-bool& open_tag_flag();
+// The stage: writes wrd_01.txt, every word of every numbered page with its
+// place (word, page, line right-aligned in 10, column right-aligned in 6,
+// word), and beside each page its word trace file; prints "processed 1%".
+void extract_words();
 
 // A word as it is recorded: a leading double quote dropped (the column moves
 // on by one), then a trailing one, the others turned into apostrophes, and
@@ -28,7 +30,7 @@ class page_scanner {
   // position at which it was taken.
   using word_handler = std::function<void(std::string_view word, std::size_t column, std::size_t position)>;
 
-  explicit page_scanner(bool& open_tag = open_tag_flag()) : open_tag_(open_tag) {}
+  explicit page_scanner(bool& open_tag = the_run().open_tag_flag) : open_tag_(open_tag) {}
 
   // Counts the line and decides whether it is scanned: false for a line in a
   // script or style block, a line linking to a number above 2000, a line with

@@ -1,53 +1,100 @@
 #pragma once
 // The numbers that the key order gives every word record, kept by the
-// record's index in wrd_01.txt until the records are written in reading order.
+// record's index in wrd_01.txt until the records are written in reading
+// order, and the coded numbers that these work files (and the word sort)
+// hold.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "records/line_batch.h"
+#include "ground/record_file.h"
 
 namespace docbase {
 
-// A record's word (the index its word id is made from), its occurrence number
-// and the next page of its word (the page's place among the pages plus 1; 0
-// for none).
+// A number in width bytes 0x80-0xFF, seven bits each: never a line end or a
+// quote, and in byte order as in numeric order.
+void append_code(std::string& out, std::uint64_t value, int width);
+std::uint64_t read_code(const char* at, int width);
+
+// A record's word (the index its word id is made from), its occurrence
+// number, the next page of its word (the page's place among the pages with
+// words plus 1; 0 for none) and the last occurrence number of its word on its
+// page.
 struct word_number {
   std::uint32_t word = 0;
   std::uint32_t occurrence = 0;
   std::uint32_t next_page = 0;
+  std::uint32_t last_on_page = 0;
 };
 
-// The records whose numbers are held in memory at once; tests make it small.
-std::size_t word_number_chunk();
-void set_word_number_chunk(std::size_t records);
-
-// The numbers of all records by index, set in any order, then read in index
-// order: in memory when they fit one chunk, otherwise in one work file per
-// chunk (word_numbers_[n].txt), read back and deleted one chunk at a time.
-class word_number_store {
+// Writes the numbers of all records, set in any order, into one work file per
+// chunk of records, word_numbers_[n].txt (n from 1). Each line of a chunk file
+// is the record's place in its chunk and the four numbers, five bytes of code
+// each (see append_code), then CR LF; a record set twice counts as set last.
+class word_number_writer {
  public:
-  explicit word_number_store(std::uint64_t records);
-
+  word_number_writer(std::uint64_t records, std::size_t chunk);
   void set(std::uint64_t index, const word_number& number);
-  // Closes the chunk files; call before the first at.
-  void end_writing();
-  // The numbers of the record; for a record never set, zeros.
+  // Closes the chunk files.
+  void close();
+
+ private:
+  std::size_t chunk_;
+  std::vector<record_writer> files_;
+};
+
+// Reads the numbers of the chunk files in index order, one chunk in memory at
+// a time, and removes each chunk file once it is read.
+class word_number_reader {
+ public:
+  explicit word_number_reader(std::size_t chunk);
+  // The numbers of the record; zeros for a record never set.
   const word_number& at(std::uint64_t index);
-  // Deletes the chunk files that are left.
-  void discard();
 
  private:
   void load(std::size_t chunk);
 
-  std::uint64_t records_;
-  std::uint64_t chunk_;
-  std::size_t chunks_ = 0;
+  std::size_t chunk_;
   std::size_t loaded_ = static_cast<std::size_t>(-1);
   std::vector<word_number> numbers_;
-  std::vector<line_batch> files_;
+};
+
+// Pairs of numbers held in memory up to limit pairs and beyond that in the
+// work file name, given back in the order added.
+class spilled_pairs {
+ public:
+  spilled_pairs(std::string name, std::size_t limit) : name_(std::move(name)), limit_(limit) {}
+  void add(std::uint64_t first, std::uint64_t second);
+  // Hands every pair to take, in order, and empties the list.
+  template <class Take>
+  void take_all(Take&& take) {
+    if (spilled_) {
+      spill_.close();
+      record_reader spilled;
+      spilled.open_for_reading(name_);
+      while (!spilled.at_end_of_file()) {
+        std::string_view line = spilled.read_line();
+        if (line.size() == 2 * code_width) take(read_code(line.data(), code_width), read_code(line.data() + code_width, code_width));
+      }
+      spilled.close();
+      end_spill();
+    }
+    for (const auto& [first, second] : pairs_) take(first, second);
+    pairs_.clear();
+  }
+
+ private:
+  static constexpr int code_width = 5;
+  void end_spill();
+
+  std::string name_;
+  std::size_t limit_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs_;
+  record_writer spill_;
+  bool spilled_ = false;
 };
 
 }  // namespace docbase

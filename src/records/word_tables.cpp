@@ -1,139 +1,315 @@
 #include "records/word_tables.h"
 
-#include "records/direct_tables.h"
-#include "records/merge_sort.h"
-#include "records/record_fields.h"
-#include "records/record_file.h"
-#include "records/record_stages.h"
-#include "records/text.h"
-#include "run/console.h"
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
+#include "ground/bytes.h"
+#include "ground/console.h"
+#include "ground/external_sort.h"
+#include "ground/record_file.h"
+#include "ground/run_values.h"
+#include "records/word_numbers.h"
 
 namespace docbase {
 
 std::string word_key(std::string_view word) { return lower_ascii(word); }
 
 std::string make_word_id(std::uint64_t index) {
-  std::string digits = std::to_string(index);
-  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
-  return "id" + digits;
+  std::string id = "id";
+  append_zero_padded(id, index, 8);
+  return id;
 }
 
-std::optional<std::uint64_t> word_id_index(std::string_view word_id) {
-  if (word_id.size() < 10 || word_id.size() > 21 || word_id.substr(0, 2) != "id") return std::nullopt;
-  std::string_view digits = word_id.substr(2);
-  if (digits.size() > 8 && digits.front() == '0') return std::nullopt;
-  std::uint64_t index = 0;
-  for (char digit : digits) {
-    if (digit < '0' || digit > '9') return std::nullopt;
-    std::uint64_t next = index * 10 + static_cast<std::uint64_t>(digit - '0');
-    if (next / 10 != index) return std::nullopt;
-    index = next;
+int page_grouping::add_page() {
+  int group = group_count_;
+  ++in_group_;
+  if (!first_ && in_group_ == group_size_) {
+    in_group_ = 0;
+    ++group_count_;
   }
-  return index;
-}
-
-std::string reverse_occurrence(std::string_view occurrence_number) {
-  long long reverse = 100000000 - leading_number(occurrence_number);
-  if (reverse < 1) return std::string(occurrence_number);
-  std::string digits = std::to_string(reverse);
-  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
-  return digits;
+  first_ = false;
+  return group;
 }
 
 namespace {
 
-// wrd_01.txt less the words holding "&nbsp;", each with its key in front.
-void add_word_keys() {
-  record_file words;
+// The line the word sort orders: the key and a quote, the page's place among
+// the pages (four bytes of code, see append_code), the line (five), the word
+// and a quote, the column (three) and the record's index in wrd_01.txt
+// (five). In byte order these lines stand as the record lines "key","page",
+// "line","word","column" would: a text's quote meets the next byte of a longer
+// text, the pages stand in byte order, and lines and columns compare as
+// numbers, as their right-aligned fields do. The index never decides: no two
+// words of a line share a column.
+constexpr int page_code = 4, line_code = 5, column_code = 3, index_code = 5;
+
+struct sort_record {
+  std::string_view key;
+  std::uint64_t page;
+  std::uint64_t line;
+  std::string_view word;
+  std::uint64_t column;
+  std::uint64_t index;
+};
+
+void append_sort_record(std::string& out, std::string_view key, std::uint64_t page, std::uint64_t line,
+                        std::string_view word, std::uint64_t column, std::uint64_t index) {
+  out += key;
+  out += '"';
+  append_code(out, page, page_code);
+  append_code(out, line, line_code);
+  out += word;
+  out += '"';
+  append_code(out, column, column_code);
+  append_code(out, index, index_code);
+}
+
+sort_record read_sort_record(std::string_view text) {
+  sort_record record;
+  std::size_t key_end = text.find('"');
+  record.key = text.substr(0, key_end);
+  const char* at = text.data() + key_end + 1;
+  record.page = read_code(at, page_code);
+  record.line = read_code(at + page_code, line_code);
+  std::size_t word_start = key_end + 1 + page_code + line_code;
+  std::size_t word_end = text.find('"', word_start);
+  record.word = text.substr(word_start, word_end - word_start);
+  record.column = read_code(text.data() + word_end + 1, column_code);
+  record.index = read_code(text.data() + word_end + 1 + column_code, index_code);
+  return record;
+}
+
+// The order of two fields as record lines compare them: each followed by its
+// closing quote.
+bool field_less(std::string_view a, std::string_view b) {
+  std::size_t common = std::min(a.size(), b.size());
+  int order = std::memcmp(a.data(), b.data(), common);
+  if (order != 0) return order < 0;
+  if (a.size() == b.size()) return false;
+  if (a.size() < b.size()) return static_cast<unsigned char>(b[common]) > '"';
+  return static_cast<unsigned char>(a[common]) < '"';
+}
+
+// The pages that have words, in reading order, and the group of each.
+struct page_table {
+  std::vector<std::string> names;
+  std::vector<int> groups;
+  int group_count = 1;
+};
+
+// The first pass, over wrd_01.txt: the pages and their groups, and the word
+// records into the sort. Returns the number of word records.
+std::uint64_t scan_words(page_table& pages, external_sort& sorter) {
+  record_reader words;
   words.open_for_reading("wrd_01.txt");
-  record_file keyed;
-  keyed.open_for_output("wrd_01_01.txt");
-  record_fields<5> record;  // word, page, line, column, word
+  record_writer page_list;
+  page_list.open_for_output("group_page_all.txt");
+  page_grouping grouping(the_run().input_file_count);
+  std::array<std::string_view, 5> fields;  // word, page, line, column, word
+  std::string key;
+  std::string record;
+  std::uint64_t records = 0;
   while (!words.at_end_of_file()) {
-    read_record(words, record);
-    std::string key = word_key(record[0]);
+    words.read_record(fields);
+    key = word_key(fields[0]);
     if (contains(key, "&nbsp;")) continue;
-    keyed.write_record({key, record[1], record[2], record[0], record[3], record[4]});
-  }
-}
-
-// A word id for every key: the index of the key's first record in
-// wrd_01_02.txt. A table without records gives an empty wrd_03.txt.
-void assign_word_ids() {
-  record_file sorted;
-  sorted.open_for_reading("wrd_01_02.txt");
-  record_file with_ids;
-  with_ids.open_for_output("wrd_03.txt");
-  record_fields<6> record;  // key, page, line, word, column, word
-  std::string current_key;
-  std::string current_id;
-  for (std::uint64_t index = 0; !sorted.at_end_of_file(); ++index) {
-    read_record(sorted, record);
-    if (index == 0 || record[0] != current_key) {
-      current_key = record[0];
-      current_id = make_word_id(index);
+    std::string_view page = fields[1];
+    if (pages.names.empty() || page != pages.names.back()) {
+      // Word extraction writes the pages in the order of their names.
+      if (!pages.names.empty() && !field_less(pages.names.back(), page))
+        throw std::runtime_error("wrd_01.txt: page " + std::string(page) + " out of order");
+      pages.names.emplace_back(page);
+      pages.groups.push_back(grouping.add_page());
+      page_list.write_line(page);
     }
-    with_ids.write_record({record[1], record[2], record[4], record[3], current_id});
+    record.clear();
+    append_sort_record(record, key, pages.names.size() - 1, static_cast<std::uint64_t>(leading_number(fields[2])),
+                       fields[0], static_cast<std::uint64_t>(leading_number(fields[3])), records);
+    sorter.add(record);
+    if (++records == UINT32_MAX) throw std::runtime_error("more than 4294967294 words");
   }
+  pages.group_count = grouping.group_count();
+  page_list.close();
+  return records;
 }
 
-// Numbers the records of each word id from 1; records without a page or a
-// word id are counted but not written.
-void number_occurrences() {
-  record_file with_ids;
-  with_ids.open_for_reading("wrd_03.txt");
-  record_file numbered;
-  numbered.open_for_output("wrd_04.txt");
-  record_fields<5> record;  // page, line, column, word, word id
-  std::string previous_id;
-  long long number = 0;
-  while (!with_ids.at_end_of_file()) {
-    read_record(with_ids, record);
-    ++number;
-    if (record[4] != previous_id) number = 1;
-    if (contains(record[0], "page_") && contains(record[4], "id"))
-      numbered.write_record({record[0], record[1], record[2], record[3], record[4], std::to_string(number)});
-    previous_id = record[4];
-  }
-}
+// The first occurrence of a word on a page, or in all its pages.
+struct first_occurrence {
+  std::uint64_t page = 0;
+  std::uint64_t line = 0;
+  std::uint64_t column = 0;
+  std::string word;
+  std::uint32_t occurrence = 0;
+  bool set = false;
 
-void keep_page_records() {
-  record_file sorted;
-  sorted.open_for_reading("wrd_05.txt");
-  record_file kept;
-  kept.open_for_output("wrd_06.txt");
-  record_fields<6> record;  // page, line, column, word, word id, occurrence number
-  while (!sorted.at_end_of_file()) {
-    read_record(sorted, record);
-    if (contains(lower_ascii(record[0]), "page_") && contains(record[4], "id")) kept.write_record(record);
+  void offer(std::uint64_t at_page, std::uint64_t at_line, std::uint64_t at_column, std::string_view as,
+             std::uint32_t number) {
+    if (set && (at_page != page || at_line > line || (at_line == line && at_column > column))) return;
+    page = at_page;
+    line = at_line;
+    column = at_column;
+    word.assign(as);
+    occurrence = number;
+    set = true;
   }
-}
+};
 
-void add_reverse_keys() {
-  record_file kept;
-  kept.open_for_reading("wrd_06.txt");
-  record_file keyed;
-  keyed.open_for_output("wrd_07.txt");
-  record_fields<6> record;  // page, line, column, word, word id, occurrence number
-  while (!kept.at_end_of_file()) {
-    read_record(kept, record);
-    keyed.write_record({reverse_occurrence(record[5]), record[4], record[0], record[1], record[2], record[3],
-                        record[4], record[5]});
+// The pass over the key order. The records of a word stand together, page by
+// page in ascending order, so that the word id (the index of the word's first
+// record), the occurrence numbers (counted in this order), the next page of a
+// word on a page (the page of its next run of records) and its last
+// occurrence on the page are all known by the end of each page's run.
+class key_order_pass {
+ public:
+  key_order_pass(const page_table& pages, std::uint64_t records)
+      : pages_(pages),
+        numbers_(records, the_run().limits.word_number_chunk),
+        on_page_("word_page_run.txt", the_run().limits.page_run_entries),
+        word_pages_(static_cast<std::size_t>(pages.group_count)) {
+    word_groups_.open_for_output("word_groups.txt");
   }
-}
+
+  void take(std::string_view line) {
+    sort_record record = read_sort_record(line);
+    if (position_ == 0 || record.key != key_) {
+      if (position_ > 0) end_word();
+      key_.assign(record.key);
+      word_index_ = static_cast<std::uint32_t>(position_);
+      word_id_.clear();
+      append_word_id(word_id_, word_index_);
+      occurrence_ = 0;
+      word_first_ = {};
+      begin_page(record.page);
+    } else if (record.page != page_) {
+      end_page(static_cast<std::uint32_t>(record.page + 1));
+      begin_page(record.page);
+    }
+    ++occurrence_;
+    ++position_;
+    ++on_page_count_;
+    on_page_.add(record.index, occurrence_);
+    page_first_.offer(record.page, record.line, record.column, record.word, occurrence_);
+  }
+
+  void finish() {
+    if (position_ > 0) end_word();
+    for (std::size_t group = 0; group < word_pages_.size(); ++group) {
+      if (!word_pages_[group].is_open()) open_word_pages(group);
+      word_pages_[group].close();
+    }
+    word_groups_.close();
+    numbers_.close();
+  }
+
+  std::uint64_t records() const { return position_; }
+
+ private:
+  static void append_word_id(std::string& out, std::uint64_t index) {
+    out += "id";
+    append_zero_padded(out, index, 8);
+  }
+
+  void begin_page(std::uint64_t page) {
+    int group = pages_.groups[static_cast<std::size_t>(page)];
+    if (position_ > 0 && group != group_ && group_records_ > 0) end_group();
+    page_ = page;
+    group_ = group;
+    on_page_count_ = 0;
+    page_first_ = {};
+  }
+
+  void end_page(std::uint32_t next_page) {
+    const std::uint32_t last = occurrence_;
+    on_page_.take_all([&](std::uint64_t index, std::uint64_t number) {
+      numbers_.set(index, {word_index_, static_cast<std::uint32_t>(number), next_page, last});
+    });
+    std::size_t group = static_cast<std::size_t>(group_ - 1);
+    if (!word_pages_[group].is_open()) open_word_pages(group);
+    std::string& text = word_pages_[group].text();
+    text += '"';
+    text += word_id_;
+    text += "\",\"";
+    text += pages_.names[static_cast<std::size_t>(page_)];
+    text += "\",\"";
+    text += page_first_.word;
+    text += "\",\"";
+    append_decimal(text, page_first_.occurrence);
+    text += "\",\"";
+    append_decimal(text, on_page_count_);
+    text += '"';
+    word_pages_[group].end_line();
+    if (!word_first_.set) word_first_ = page_first_;
+    group_records_ += on_page_count_;
+  }
+
+  void end_group() {
+    std::string& text = word_groups_.text();
+    text += '"';
+    text += word_id_;
+    text += "\",\"";
+    append_decimal(text, static_cast<std::uint64_t>(group_));
+    text += "\",\"";
+    append_decimal(text, group_records_);
+    text += "\",\"";
+    text += word_first_.word;
+    text += '"';
+    word_groups_.end_line();
+    group_records_ = 0;
+  }
+
+  void end_word() {
+    end_page(0);
+    end_group();
+  }
+
+  void open_word_pages(std::size_t group) {
+    word_pages_[group].open_for_output("word_pages_" + std::to_string(group + 1) + ".txt");
+  }
+
+  const page_table& pages_;
+  word_number_writer numbers_;
+  spilled_pairs on_page_;
+  std::vector<record_writer> word_pages_;
+  record_writer word_groups_;
+
+  std::uint64_t position_ = 0;
+  std::string key_;
+  std::uint32_t word_index_ = 0;
+  std::string word_id_;
+  std::uint32_t occurrence_ = 0;
+  std::uint64_t page_ = 0;
+  int group_ = 1;
+  std::uint64_t on_page_count_ = 0;
+  std::uint64_t group_records_ = 0;
+  first_occurrence page_first_;
+  first_occurrence word_first_;
+};
 
 }  // namespace
 
 void build_word_tables() {
-  if (build_word_tables_directly()) return;
-  add_word_keys();
-  sort_file("wrd_01_01.txt", "wrd_01_02.txt");
+  sort_plan plan;
+  plan.order = line_order::bytes;
+  plan.run_bytes = the_run().limits.sort_run_bytes;
+  plan.run_name = [](std::size_t run) { return "word_run_" + std::to_string(run) + ".txt"; };
+  external_sort sorter(plan);
+  page_table pages;
+  std::uint64_t records = scan_words(pages, sorter);
   write_line("processed 20%");
-  assign_word_ids();
-  number_occurrences();
-  sort_file("wrd_04.txt", "wrd_05.txt");
-  keep_page_records();
-  add_reverse_keys();
+
+  key_order_pass pass(pages, records);
+  sorter.finish([&](std::string_view line) {
+    pass.take(line);
+    return true;
+  });
+  pass.finish();
+  // Records lost on the way through the work files end the run as a sort
+  // that loses lines does.
+  if (pass.records() != records) {
+    write_line("sort error");
+    end_run();
+  }
   write_line("processed 30%");
 }
 

@@ -1,14 +1,36 @@
 #pragma once
 // The word tables: every distinct word (ASCII case ignored) gets one word id,
-// its occurrences are numbered, and the occurrences are put back into reading
-// order and into the order of descending occurrence number.
+// its occurrences are numbered, and what the output pages need of the word
+// order is gathered: per word and page, and per word and group of pages.
+//
+// A word's id is "id" and the index of its first record in key order (by
+// word key, page, line, the word's bytes and column, as the record lines
+// "key","page","line","word","column" compare in byte order), zero-padded to
+// eight digits; its occurrences are numbered from 1 in that order. Records
+// whose key holds "&nbsp;" are no words.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace docbase {
+
+// The stage. Reads wrd_01.txt (word, page, line, column, word per record, in
+// reading order) and writes, besides the word numbers of word_numbers.h:
+// - group_page_all.txt: a line file of the pages that have words, in reading
+//   order, each once;
+// - word_pages_[g].txt for every group g: a record file of one record per word
+//   and page of the group, in word id order, then page order: word id, page,
+//   the word as its first occurrence on the page has it (by line and column),
+//   that occurrence's number, and the number of the word's occurrences on the
+//   page;
+// - word_groups.txt: a record file of one record per word and group, in word
+//   id order, then group order: word id, group number, the number of the
+//   word's occurrences in the group's pages, and the word as its first
+//   occurrence in reading order has it.
+// Prints "processed 20%" and "processed 30%".
+void build_word_tables();
 
 // The word with A-Z lowered; what words are told apart by.
 std::string word_key(std::string_view word);
@@ -16,12 +38,22 @@ std::string word_key(std::string_view word);
 // "id" and the record index, zero-padded to 8 digits (more digits written whole).
 std::string make_word_id(std::uint64_t index);
 
-// The index a word id was made from, or nullopt when the text is not exactly
-// what make_word_id writes for some index.
-std::optional<std::uint64_t> word_id_index(std::string_view word_id);
+// The groups of the pages that have words, in reading order: a group takes
+// group_size pages, the first page counted but not compared with the size.
+// Returns each page's group (from 1); with no page, one empty group.
+class page_grouping {
+ public:
+  explicit page_grouping(long long group_size) : group_size_(group_size) {}
+  // The group of the next page.
+  int add_page();
+  // The number of groups made so far (a group just closed counts, empty).
+  int group_count() const { return group_count_; }
 
-// The sort key that puts higher occurrence numbers first: 100000000 minus the
-// number, zero-padded to 8 digits; the number's own text when that is below 1.
-std::string reverse_occurrence(std::string_view occurrence_number);
+ private:
+  long long group_size_;
+  long long in_group_ = 0;
+  int group_count_ = 1;
+  bool first_ = true;
+};
 
 }  // namespace docbase

@@ -4,14 +4,23 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "output/output_stages.h"
-#include "pages/page_stages.h"
-#include "records/record_stages.h"
-#include "run/console.h"
+#include "ground/console.h"
+#include "ground/disk.h"
+#include "ground/prompts.h"
+#include "ground/run_values.h"
+#include "output/all_words_index.h"
+#include "output/key_word_index.h"
+#include "output/reading_pages.h"
+#include "output/word_search_page.h"
+#include "pages/intake.h"
+#include "pages/page_list.h"
+#include "pages/promote_page.h"
+#include "pages/text_pages.h"
+#include "pages/word_extraction.h"
+#include "records/group_files.h"
+#include "records/word_tables.h"
 #include "run/presentation_parameters.h"
 #include "run/program_site.h"
-#include "run/prompts.h"
-#include "run/run_values.h"
 #include "run/start_screens.h"
 #include "run/target_site.h"
 #include "run/tool_checks.h"
@@ -27,12 +36,12 @@ namespace {
 template <typename stage_function>
 void stage(const char* name, stage_function&& body) {
   static const bool timed = std::getenv("DOCBASE_TIMINGS") != nullptr;
-  if (!timed) {
-    body();
-    return;
-  }
   auto start = std::chrono::steady_clock::now();
   body();
+  // A fault met where it could not be thrown (closing a file on the way out
+  // of a scope) ends the run here at the latest.
+  disk::check_faults();
+  if (!timed) return;
   std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   std::fprintf(stderr, "timing %s %.3f\n", name, seconds.count());
 }
@@ -70,9 +79,16 @@ void run() {
   stage("extract_words", extract_words);
   write_line("processed 10%");
   stage("build_word_tables", build_word_tables);
-  stage("build_group_files", [] { the_run().group_count = build_group_files(); });
+  stage("build_group_files", build_group_files);
   write_line("processed 50%");
-  stage("write_group_pages", write_group_pages);
+  stage("write_group_pages", [] {
+    keep_group_copies();
+    for (int group = 1; group <= the_run().group_count; ++group) {
+      write_reading_pages(group);
+      write_key_word_index_page(group);
+      write_word_search_page(group);
+    }
+  });
   write_line("processed 60%");
   stage("write_all_words_index", write_all_words_index);
   write_line("processed 90%");

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "records/record_file.h"
-#include "records/text.h"
-#include "run/console.h"
-#include "run/prompts.h"
-#include "run/run_values.h"
+#include "ground/record_file.h"
+#include "ground/bytes.h"
+#include "ground/console.h"
+#include "ground/prompts.h"
+#include "ground/run_values.h"
 
 namespace docbase {
 
@@ -18,7 +18,7 @@ constexpr int zone_width = 14;
 bool is_header(std::string_view line, std::string_view section) { return contains(lower_ascii(line), section); }
 
 void write_parameter_file() {
-  record_file file;
+  record_writer file;
   file.open_for_output("publisher_para.txt");
   for (std::string_view line : {
            "====== CODE PAGE ======",
@@ -71,6 +71,7 @@ void write_parameter_file() {
            "no",
        })
     file.write_line(line);
+  file.close();
 }
 
 void show_row(std::vector<parameter_row>& table, parameter_row row) {
@@ -82,13 +83,13 @@ void show_row(std::vector<parameter_row>& table, parameter_row row) {
 // counts the lines and, up to the font colour header, the code pages (each
 // has a value line and a description line).
 std::vector<parameter_row> show_overview() {
-  record_file file;
+  record_reader file;
   file.open_for_reading("publisher_para.txt");
   long long lines = 0;
   long long code_pages = 0;
   bool colour_header_read = false;
   while (!file.at_end_of_file()) {
-    std::string line = file.read_line();
+    std::string_view line = file.read_line();
     ++lines;
     if (is_header(line, "font color")) colour_header_read = true;
     if (!colour_header_read) code_pages = std::llround(static_cast<double>(lines - 1) / 2);
@@ -100,13 +101,13 @@ std::vector<parameter_row> show_overview() {
   write_line();
   std::vector<parameter_row> table;
   while (static_cast<long long>(table.size()) < lines - code_pages) {
-    std::string line = file.read_line();
+    std::string line(file.read_line());
     bool code_page_header = is_header(line, "code page");
     show_row(table, {std::move(line)});
     if (!code_page_header) continue;
     for (long long i = 0; i < code_pages; ++i) {
-      std::string entry = file.read_line();
-      std::string description = file.read_line();
+      std::string entry(file.read_line());
+      std::string description(file.read_line());
       show_row(table, {std::move(entry), std::move(description)});
     }
   }

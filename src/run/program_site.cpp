@@ -1,9 +1,9 @@
 #include "run/program_site.h"
 
-#include "records/text.h"
-#include "run/console.h"
-#include "run/prompts.h"
-#include "run/run_values.h"
+#include "ground/bytes.h"
+#include "ground/console.h"
+#include "ground/prompts.h"
+#include "ground/run_values.h"
 
 #ifndef DOCBASE_PROGRAM_NAME
 #define DOCBASE_PROGRAM_NAME "www.example.com.cpp"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "run/console.h"
-#include "run/prompts.h"
-#include "run/run_values.h"
+#include "ground/console.h"
+#include "ground/prompts.h"
+#include "ground/run_values.h"
 
 namespace docbase {
 

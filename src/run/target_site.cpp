@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "run/console.h"
-#include "run/run_values.h"
+#include "ground/console.h"
+#include "ground/run_values.h"
 
 namespace docbase {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "records/record_file.h"
-#include "run/console.h"
-#include "run/prompts.h"
+#include "ground/record_file.h"
+#include "ground/console.h"
+#include "ground/prompts.h"
 #include "workspace/shell.h"
 
 namespace docbase {
@@ -21,13 +21,11 @@ namespace {
 }  // namespace
 
 long long count_nonblank_lines(std::string_view path) {
-  record_file file;
+  record_reader file;
   file.open_for_reading(path);
   long long count = 0;
-  while (!file.at_end_of_file()) {
-    std::string line = file.read_line();
-    if (line.find_first_not_of(' ') != std::string::npos) ++count;
-  }
+  while (!file.at_end_of_file())
+    if (file.read_line().find_first_not_of(' ') != std::string_view::npos) ++count;
   return count;
 }
 

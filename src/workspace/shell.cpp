@@ -3,27 +3,16 @@
 #include <iostream>
 #include <string>
 
-#include "records/text.h"
-#include "run/console.h"
-#include "workspace/host_path.h"
-#include "workspace/shell_commands.h"
-#include "workspace/shell_copy.h"
+#include "ground/bytes.h"
+#include "ground/console.h"
+#include "ground/disk.h"
+#include "workspace/shell_dir.h"
+#include "workspace/shell_files.h"
+#include "workspace/shell_io.h"
 #include "workspace/shell_names.h"
+#include "workspace/shell_text.h"
 
 namespace docbase {
-namespace fs = std::filesystem;
-
-void shell_context::fail(std::string_view message) const {
-  out.flush_console();
-  err << message << '\n';
-  err.flush();
-}
-
-std::optional<fs::path> shell_context::confined(std::string_view program_path) const {
-  std::optional<fs::path> path = host_path(program_path);
-  if (!path) fail("Access is denied.");
-  return path;
-}
 
 namespace {
 
@@ -34,8 +23,7 @@ void run_chcp(const shell_context& context) { context.out.write_line("Active cod
 // at once: the folder is only checked.
 void run_cd(const shell_context& context, const shell_words& arguments) {
   if (arguments.empty()) {
-    std::error_code error;
-    context.out.write_line(fs::current_path(error).string());
+    context.out.write_line(disk::current_folder());
     return;
   }
   std::string target;
@@ -44,10 +32,8 @@ void run_cd(const shell_context& context, const shell_words& arguments) {
     if (!target.empty()) target += ' ';
     target += word.text;
   }
-  std::optional<fs::path> folder = context.confined(target);
-  if (!folder) return;
-  std::error_code error;
-  if (!fs::is_directory(*folder, error)) context.fail("The system cannot find the path specified.");
+  if (!context.confined(target)) return;
+  if (disk::status(target).kind != entry_kind::folder) context.fail("The system cannot find the path specified.");
 }
 
 bool is_name(const shell_word& word, std::string_view name) {
@@ -100,9 +86,8 @@ void run_for(const shell_context& context, const shell_words& arguments) {
       continue;
     }
     split_path parts = split_last_name(item);
-    std::optional<fs::path> folder = context.confined(parts.folder_text);
-    if (!folder) return;
-    for (const folder_entry& entry : read_folder(*folder).entries)
+    if (!context.confined(parts.folder_text)) return;
+    for (const folder_entry& entry : read_folder(parts.folder_text).entries)
       if (!entry.is_folder && wildcard_match(parts.name, entry.name)) values.push_back(parts.folder_text + entry.name);
   }
 
@@ -155,15 +140,6 @@ void run_command(const shell_context& context, const shell_words& words) {
                  "' is not recognized as an internal or external command, operable program or batch file.");
 }
 
-void run_shell(std::string_view command_line) {
-  flush_console();
-  run_shell(command_line, std::cout, std::cerr);
-}
-
-void run_shell(std::string_view command_line, std::ostream& out, std::ostream& err) {
-  run_shell(command_line, out, err, copy_method::bytes);
-}
-
 void run_shell(std::string_view command_line, copy_method method) {
   flush_console();
   run_shell(command_line, std::cout, std::cerr, method);
@@ -180,21 +156,24 @@ void run_shell(std::string_view command_line, std::ostream& out, std::ostream& e
   // Every redirect file is created or emptied in turn; the output goes to the
   // last. A file that cannot be made stops the line before its command runs.
   for (const shell_redirection& redirection : command.redirections) {
-    std::optional<fs::path> file = context.confined(redirection.target);
-    if (!file) return;
-    std::error_code error;
-    if (fs::is_directory(*file, error)) {
+    if (!context.confined(redirection.target)) return;
+    if (disk::status(redirection.target).kind == entry_kind::folder) {
       context.fail("Access is denied.");
       return;
     }
-    bool existed = fs::exists(*file, error);
-    bool opened = &redirection == &command.redirections.back() ? output.redirect(*file, redirection.append)
-                                                                 : touch_file(*file, redirection.append);
+    bool opened = false;
+    if (&redirection == &command.redirections.back()) {
+      opened = output.redirect(redirection.target, redirection.append);
+    } else {
+      record_writer touched;
+      opened = touched.open_if_possible(redirection.target,
+                                        redirection.append ? disk::write_mode::append : disk::write_mode::anew);
+      touched.close();
+    }
     if (!opened) {
       context.fail("The system cannot find the path specified.");
       return;
     }
-    if (!existed) note_folder_changed(*file);
   }
   run_command(context, command.words);
   output.close();

@@ -1,15 +1,14 @@
-#include <sys/stat.h>
+#include "workspace/shell_dir.h"
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
-#include "records/text.h"
-#include "workspace/host_path.h"
-#include "workspace/shell_commands.h"
+#include "ground/bytes.h"
+#include "ground/disk.h"
 #include "workspace/shell_names.h"
 
 namespace docbase {
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,34 +21,37 @@ struct dir_options {
 // folder_text is the folder as written, with a backslash at its end, or empty
 // for the current folder; it starts every path that dir /b /s writes.
 struct dir_target {
-  fs::path folder;
   std::string folder_text;
   std::string pattern;
   bool literal = false;
 };
 
+bool is_folder(std::string_view path) { return disk::status(path).kind == entry_kind::folder; }
+
 std::optional<dir_target> target_of(const shell_context& context, const shell_word& word) {
-  std::optional<fs::path> whole = context.confined(word.text);
-  if (!whole) return std::nullopt;
+  if (!context.confined(word.text)) return std::nullopt;
   split_path parts = split_last_name(word.text);
-  std::optional<fs::path> folder = host_path(parts.folder_text);
-  std::error_code error;
   bool names_pattern = !word.literal && has_wildcard(parts.name);
-  if (!names_pattern && fs::is_directory(*whole, error)) {
-    std::string text = *whole == "." ? std::string() : word.text;
+  if (!names_pattern && !parts.name.empty() && is_folder(word.text)) {
+    std::string text = word.text;
+    if (text == ".") text.clear();
     if (!text.empty() && text.back() != '\\' && text.back() != '/') text += '\\';
-    return dir_target{*whole, text, "*", false};
+    return dir_target{text, "*", false};
   }
-  if (!fs::is_directory(*folder, error)) {
+  if (!is_folder(parts.folder_text)) {
     context.fail("The system cannot find the path specified.");
     return std::nullopt;
   }
   if (parts.name.empty()) parts.name = "*";
-  return dir_target{*folder, parts.folder_text, parts.name, word.literal};
+  return dir_target{parts.folder_text, parts.name, word.literal};
 }
 
-bool name_matches(const dir_target& target, std::string_view name) {
-  return target.literal ? equal_ignoring_case(target.pattern, name) : wildcard_match(target.pattern, name);
+// A pattern of names without a dot ("*.") lists the sub-folders: a file
+// without an extension is not one of them.
+bool name_matches(const dir_target& target, const folder_entry& entry) {
+  if (target.literal) return equal_ignoring_case(target.pattern, entry.name);
+  if (target.pattern == "*." && !entry.is_folder) return false;
+  return wildcard_match(target.pattern, entry.name);
 }
 
 // Whether the long listing shows "." and "..": for a pattern of all names or
@@ -58,16 +60,16 @@ bool shows_dot_entries(const dir_target& target) {
   return !target.literal && (target.pattern == "*" || target.pattern == "*.*" || target.pattern == "*.");
 }
 
-void walk_bare(const shell_context& context, const dir_target& target, const fs::path& folder,
-               const std::string& prefix, std::size_t& count) {
-  folder_listing listing = read_folder(folder);
+void walk_bare(const shell_context& context, const dir_target& target, const std::string& folder_text,
+               std::size_t& count) {
+  folder_listing listing = read_folder(folder_text);
   for (const folder_entry& entry : listing.entries) {
-    if (!name_matches(target, entry.name)) continue;
-    context.out.write_line(prefix + entry.name);
+    if (!name_matches(target, entry)) continue;
+    context.out.write_line(in_folder(folder_text, entry.name));
     ++count;
   }
   for (const folder_entry& entry : listing.entries)
-    if (entry.is_folder && !entry.is_link) walk_bare(context, target, folder / entry.name, prefix + entry.name + '\\', count);
+    if (entry.is_folder) walk_bare(context, target, in_folder(folder_text, entry.name) + '\\', count);
 }
 
 std::string with_thousands(std::uintmax_t value) {
@@ -80,59 +82,57 @@ std::string with_thousands(std::uintmax_t value) {
   return result;
 }
 
-// What the long listing shows of an entry: its write time, as
-// "yyyy-mm-dd  hh:mm" in local time, and its size.
-struct entry_facts {
-  std::string stamp = std::string(17, ' ');
-  std::uintmax_t size = 0;
+// The local time of one second, as "yyyy-mm-dd  hh:mm", kept for the next
+// entry: the entries of a folder were mostly written within a few seconds of
+// one another.
+class stamp_cache {
+ public:
+  const std::string& stamp(std::time_t seconds) {
+    if (!stamp_.empty() && seconds == seconds_) return stamp_;
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) local = std::tm{};
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d  %H:%M", &local);
+    seconds_ = seconds;
+    stamp_ = text;
+    return stamp_;
+  }
+
+ private:
+  std::time_t seconds_ = 0;
+  std::string stamp_;
 };
-
-// The local time of one second, kept for the next entry: the entries of a
-// folder were mostly written within a few seconds of one another.
-std::string local_stamp(std::time_t seconds) {
-  static std::time_t last_seconds = 0;
-  static std::string last_stamp;
-  if (!last_stamp.empty() && seconds == last_seconds) return last_stamp;
-  std::tm local{};
-  if (localtime_r(&seconds, &local) == nullptr) local = std::tm{};
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d  %H:%M", &local);
-  last_seconds = seconds;
-  last_stamp = text;
-  return last_stamp;
-}
-
-entry_facts facts_of(const fs::path& path) {
-  entry_facts facts;
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return facts;
-  // Whole seconds toward zero, also before 1970.
-  std::time_t seconds = status.st_mtim.tv_sec;
-  if (seconds < 0 && status.st_mtim.tv_nsec > 0) ++seconds;
-  facts.stamp = local_stamp(seconds);
-  facts.size = S_ISREG(status.st_mode) ? static_cast<std::uintmax_t>(status.st_size) : 0;
-  return facts;
-}
 
 struct dir_totals {
   std::size_t files = 0;
   std::size_t folders = 0;
   std::uintmax_t bytes = 0;
   bool headed = false;
+  stamp_cache stamps;
 };
 
-std::string entry_line(const fs::path& path, std::string_view name, bool is_folder, dir_totals& totals) {
-  entry_facts facts = facts_of(path);
-  std::string line = facts.stamp;
-  if (is_folder) {
+// One line of the long listing: the entry's write time, <DIR> or its size,
+// and its name.
+std::string entry_line(std::string_view path, std::string_view name, bool folder, dir_totals& totals,
+                       dir_totals& all) {
+  entry_status status = disk::status(path);
+  std::string line = std::string(17, ' ');
+  if (status.kind != entry_kind::missing) {
+    // Whole seconds toward zero, also before 1970.
+    std::time_t seconds = static_cast<std::time_t>(status.modified_seconds);
+    if (seconds < 0 && status.modified_nanoseconds > 0) ++seconds;
+    line = all.stamps.stamp(seconds);
+  }
+  if (folder) {
     line += "    <DIR>          ";
     ++totals.folders;
   } else {
+    std::uintmax_t size = status.kind == entry_kind::file ? status.size : 0;
     char field[32];
-    std::snprintf(field, sizeof field, "    %14s ", with_thousands(facts.size).c_str());
+    std::snprintf(field, sizeof field, "    %14s ", with_thousands(size).c_str());
     line += field;
     ++totals.files;
-    totals.bytes += facts.size;
+    totals.bytes += size;
   }
   line += name;
   return line;
@@ -153,19 +153,19 @@ std::string folders_line(const dir_totals& totals) {
 // The long listing of one folder: a heading with the folder as written (never
 // its full path), one line per entry, and the counts. Returns the number of
 // entries shown.
-std::size_t list_long(const shell_context& context, const dir_target& target, const fs::path& folder,
-                      const std::string& folder_text, bool recurse, dir_totals& all) {
-  folder_listing listing = read_folder(folder);
+std::size_t list_long(const shell_context& context, const dir_target& target, const std::string& folder_text,
+                      bool recurse, dir_totals& all) {
+  folder_listing listing = read_folder(folder_text);
   dir_totals totals;
   std::vector<std::string> lines;
   if (shows_dot_entries(target)) {
-    lines.push_back(entry_line(folder, ".", true, totals));
-    lines.push_back(entry_line(folder / "..", "..", true, totals));
+    lines.push_back(entry_line(folder_text, ".", true, totals, all));
+    lines.push_back(entry_line(folder_text, "..", true, totals, all));
   }
   std::size_t shown = 0;
   for (const folder_entry& entry : listing.entries) {
-    if (!name_matches(target, entry.name)) continue;
-    lines.push_back(entry_line(folder / entry.name, entry.name, entry.is_folder, totals));
+    if (!name_matches(target, entry)) continue;
+    lines.push_back(entry_line(in_folder(folder_text, entry.name), entry.name, entry.is_folder, totals, all));
     ++shown;
   }
   if (shown > 0 || !recurse) {
@@ -183,24 +183,23 @@ std::size_t list_long(const shell_context& context, const dir_target& target, co
   all.bytes += totals.bytes;
   if (recurse)
     for (const folder_entry& entry : listing.entries)
-      if (entry.is_folder && !entry.is_link)
-        shown += list_long(context, target, folder / entry.name, folder_text + entry.name + '\\', true, all);
+      if (entry.is_folder) shown += list_long(context, target, in_folder(folder_text, entry.name) + '\\', true, all);
   return shown;
 }
 
 void list_target(const shell_context& context, const dir_target& target, const dir_options& options) {
   std::size_t count = 0;
   if (options.bare && options.recurse) {
-    walk_bare(context, target, target.folder, target.folder_text, count);
+    walk_bare(context, target, target.folder_text, count);
   } else if (options.bare) {
-    for (const folder_entry& entry : read_folder(target.folder).entries) {
-      if (!name_matches(target, entry.name)) continue;
+    for (const folder_entry& entry : read_folder(target.folder_text).entries) {
+      if (!name_matches(target, entry)) continue;
       context.out.write_line(entry.name);
       ++count;
     }
   } else {
     dir_totals all;
-    count = list_long(context, target, target.folder, target.folder_text, options.recurse, all);
+    count = list_long(context, target, target.folder_text, options.recurse, all);
     if (options.recurse) {
       context.out.write_line("");
       context.out.write_line("     Total Files Listed:");

@@ -1,15 +1,16 @@
-#include <unistd.h>
+#include "workspace/shell_files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "records/text.h"
-#include "workspace/host_path.h"
-#include "workspace/shell_commands.h"
+#include "ground/bytes.h"
+#include "ground/disk.h"
 #include "workspace/shell_names.h"
 
 namespace docbase {
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,14 +22,37 @@ bool ends_with_separator(std::string_view text) {
   return !text.empty() && (text.back() == '\\' || text.back() == '/');
 }
 
-bool is_folder_path(const fs::path& path) {
-  std::error_code error;
-  return fs::is_directory(path, error);
+entry_kind kind_of(std::string_view path) { return disk::status(path).kind; }
+bool is_folder(std::string_view path) { return kind_of(path) == entry_kind::folder; }
+// What a command sees: a file, a link (a file to every command) or a folder.
+bool is_visible(std::string_view path) {
+  entry_kind kind = kind_of(path);
+  return kind == entry_kind::file || kind == entry_kind::link || kind == entry_kind::folder;
 }
 
-bool entry_exists(const fs::path& path) {
-  std::error_code error;
-  return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
+// Whether two paths name one file (under one name or two).
+bool same_file(std::string_view a, std::string_view b) {
+  entry_status x = disk::status(a), y = disk::status(b);
+  return x.kind != entry_kind::missing && y.kind != entry_kind::missing && x.device == y.device && x.inode == y.inode;
+}
+
+// Whether two paths are one name: the same names, letter case aside.
+bool same_name(std::string_view a, std::string_view b) {
+  auto names = [](std::string_view path) {
+    std::string folded;
+    for (char c : lower_ascii(path)) folded += c == '/' ? '\\' : c;
+    std::string joined;
+    std::size_t start = 0;
+    while (start <= folded.size()) {
+      std::size_t end = folded.find('\\', start);
+      if (end == std::string::npos) end = folded.size();
+      std::string name = folded.substr(start, end - start);
+      if (!name.empty() && name != ".") joined += name + '\\';
+      start = end + 1;
+    }
+    return joined;
+  };
+  return names(a) == names(b);
 }
 
 // The words that are not switches; false (after the message) when a switch is
@@ -51,69 +75,41 @@ bool take_arguments(const shell_context& context, const shell_words& arguments,
   return true;
 }
 
-// Copies the bytes of source to target, appending with append; false when
-// either file cannot be opened or a write fails.
-bool copy_bytes(const fs::path& source, const fs::path& target, bool append) {
-  std::FILE* in = std::fopen(source.c_str(), "rb");
-  if (in == nullptr) return false;
-  rewritten_file out;
-  if (append)
-    out.file = std::fopen(target.c_str(), "ab");
-  else
-    out = open_rewritten(target);
-  if (out.file == nullptr) {
-    std::fclose(in);
-    return false;
+// Gives target the bytes of source (after its own with append). A source
+// that cannot be read is named with the reason; a target that cannot be made
+// gets "Access is denied.".
+bool copy_bytes(const shell_context& context, std::string_view source, std::string_view target, bool append) {
+  disk::reading_file in;
+  copy_outcome outcome;
+  if (!in.open(source)) {
+    outcome.source_failed = true;
+    outcome.error = in.error();
+  } else {
+    outcome = copy_file(in, target, append);
   }
-  static char buffer[1 << 18];
-  bool ok = true;
-  std::uintmax_t written = 0;
-  std::size_t read;
-  while (ok && (read = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-    ok = std::fwrite(buffer, 1, read, out.file) == read;
-    written += read;
+  if (outcome.copied) return true;
+  if (outcome.source_failed && disk::is_read_error(outcome.error)) {
+    // A text of the user that cannot be read is named and left out; a file
+    // of the run's own that cannot be read is a fault of the disk.
+    disk_fault fault{"read", std::string(source), outcome.error};
+    if (!disk::is_input(source)) throw fault;
+    context.fail(fault.message());
+  } else {
+    context.fail(outcome.source_failed && outcome.error == ENOENT ? file_not_found : "Access is denied.");
   }
-  ok = !std::ferror(in) && ok;
-  std::fclose(in);
-  if (append) return std::fclose(out.file) == 0 && ok;
-  return close_rewritten(target, out, written) && ok;
+  return false;
 }
 
-bool is_regular_entry(const fs::path& path) {
-  std::error_code error;
-  return fs::symlink_status(path, error).type() == fs::file_type::regular && !error;
-}
-
-// Whether two paths are one directory entry (not merely two names of one file).
-bool same_entry(const fs::path& a, const fs::path& b) {
-  if (a.filename() != b.filename()) return false;
-  fs::path folder_a = a.parent_path().empty() ? fs::path(".") : a.parent_path();
-  fs::path folder_b = b.parent_path().empty() ? fs::path(".") : b.parent_path();
-  std::error_code error;
-  return fs::equivalent(folder_a, folder_b, error) && !error;
-}
-
-// Makes target another name of source, or renames source to target; false
-// when the file system cannot, with target left as it was or gone. An old
-// target is removed first: renaming over it would make the file system write
-// the source's data out at once, to keep it safe from a crash.
-bool link_or_move(const fs::path& source, const fs::path& target, copy_method method) {
-  if (!is_regular_entry(source)) return false;
-  bool existed = entry_exists(target);
-  if (existed && !is_regular_entry(target)) return false;
-  if (existed && ::unlink(target.c_str()) != 0) return false;
-  if (method == copy_method::moves) return std::rename(source.c_str(), target.c_str()) == 0;
-  return ::link(source.c_str(), target.c_str()) == 0;
-}
-
-// Gives target the bytes of source by method.
-bool transfer(const fs::path& source, const fs::path& target, copy_method method) {
-  if (method != copy_method::bytes && link_or_move(source, target, method)) return true;
-  return copy_bytes(source, target, false);
+// Gives target the bytes of source by the context's method; where the file
+// system cannot link or rename, by copying them.
+bool transfer(const shell_context& context, std::string_view source, std::string_view target) {
+  if (context.method == copy_method::links && disk::link(source, target) == 0) return true;
+  if (context.method == copy_method::moves && disk::rename(source, target) == 0) return true;
+  return copy_bytes(context, source, target, false);
 }
 
 struct source_file {
-  fs::path path;
+  std::string path;
   std::string name;
 };
 
@@ -138,6 +134,24 @@ bool take_folder_names(const shell_context& context, const shell_words& argument
 
 }  // namespace
 
+copy_outcome copy_file(disk::reading_file& source, std::string_view target, bool append) {
+  disk::writing_file out;
+  if (!out.open(target, append ? disk::write_mode::append : disk::write_mode::anew)) return {false, false, out.error()};
+  std::vector<char> buffer(std::size_t{1} << 18);
+  while (true) {
+    long long count = source.read(buffer.data(), buffer.size());
+    if (count == 0) break;
+    if (count < 0) {
+      out.close();
+      if (!append) disk::remove(target);
+      return {false, true, source.error()};
+    }
+    out.write(buffer.data(), static_cast<std::size_t>(count));
+  }
+  out.close();
+  return {true, false, 0};
+}
+
 // copy [/y] source [destination]: the source is a file, a wildcard pattern or
 // a folder (its files); the destination a folder (written with a trailing
 // backslash, or an existing one), a file name, or nothing for the current
@@ -151,36 +165,33 @@ void run_copy(const shell_context& context, const shell_words& arguments) {
     return;
   }
   const shell_word& source = names[0];
+  if (!context.confined(source.text)) return;
   split_path parts = split_last_name(source.text);
-  std::optional<fs::path> source_whole = context.confined(source.text);
-  if (!source_whole) return;
-  std::optional<fs::path> source_folder = host_path(parts.folder_text);
 
   bool several = !source.literal && has_wildcard(parts.name);
   std::string pattern = parts.name;
-  if (!several && is_folder_path(*source_whole)) {
+  if (!several && is_folder(source.text)) {
     several = true;
-    source_folder = source_whole;
     parts.folder_text = ends_with_separator(source.text) ? source.text : source.text + '\\';
     pattern = "*";
   }
   std::vector<source_file> sources;
   if (several) {
-    if (!is_folder_path(*source_folder)) {
+    if (!is_folder(parts.folder_text)) {
       context.fail(path_not_found);
       write_copied(context, 0);
       return;
     }
-    folder_listing listing = read_folder(*source_folder);
+    folder_listing listing = read_folder(parts.folder_text);
     for (const std::string& name : listing.unaddressable)
       if (wildcard_match(pattern, name))
         context.fail(parts.folder_text + printable_name(name) +
                      " cannot be copied: its name holds characters that no command can use");
     for (const folder_entry& entry : listing.entries)
       if (!entry.is_folder && wildcard_match(pattern, entry.name))
-        sources.push_back({*source_folder / entry.name, entry.name});
-  } else if (entry_exists(*source_whole)) {
-    sources.push_back({*source_whole, source_whole->filename().string()});
+        sources.push_back({in_folder(parts.folder_text, entry.name), entry.name});
+  } else if (is_visible(source.text)) {
+    sources.push_back({source.text, parts.name});
   }
   if (sources.empty()) {
     context.fail(file_not_found);
@@ -189,26 +200,24 @@ void run_copy(const shell_context& context, const shell_words& arguments) {
   }
 
   std::string target_folder_text;
-  std::optional<fs::path> target_file;
+  std::optional<std::string> target_file;
   if (names.size() == 2) {
     const std::string& target = names[1].text;
-    std::optional<fs::path> whole = context.confined(target);
-    if (!whole) return;
-    if (ends_with_separator(target) || is_folder_path(*whole)) {
-      if (!is_folder_path(*whole)) {
+    if (!context.confined(target)) return;
+    if (ends_with_separator(target) || is_folder(target)) {
+      if (!is_folder(target)) {
         context.fail(path_not_found);
         write_copied(context, 0);
         return;
       }
       target_folder_text = ends_with_separator(target) ? target : target + '\\';
     } else {
-      fs::path parent = whole->parent_path();
-      if (!is_folder_path(parent.empty() ? fs::path(".") : parent)) {
+      if (!is_folder(split_last_name(target).folder_text)) {
         context.fail(path_not_found);
         write_copied(context, 0);
         return;
       }
-      target_file = *whole;
+      target_file = target;
     }
   }
 
@@ -216,32 +225,22 @@ void run_copy(const shell_context& context, const shell_words& arguments) {
   bool joined = several && target_file.has_value();
   bool first = true;
   for (const source_file& file : sources) {
-    fs::path target = target_file ? *target_file : *host_path(target_folder_text + file.name);
-    std::error_code error;
-    bool existed = entry_exists(target);
-    bool one_file = existed && fs::equivalent(file.path, target, error);
+    std::string target = target_file ? *target_file : in_folder(target_folder_text, file.name);
+    bool one_file = same_file(file.path, target);
     // Two names of one file that links made: the target has its bytes already.
-    bool linked = one_file && !joined && context.method != copy_method::bytes && !same_entry(file.path, target);
+    bool linked = one_file && !joined && context.method != copy_method::bytes && !same_name(file.path, target);
     if (one_file && !linked) {
       if (joined) continue;
       context.fail("The file cannot be copied onto itself.");
       continue;
     }
-    if (is_folder_path(target)) {
+    if (is_folder(target)) {
       context.fail("Access is denied.");
       continue;
     }
-    if (several) context.out.write_line(parts.folder_text + file.name);
-    bool made =
-        linked || (joined ? copy_bytes(file.path, target, !first) : transfer(file.path, target, context.method));
-    if (!made) {
-      context.fail("Access is denied.");
-      continue;
-    }
-    // A link or a rename changes the folders even where the target existed.
-    bool renamed = context.method != copy_method::bytes && !linked && !joined;
-    if (!existed || renamed) note_folder_changed(target);
-    if (renamed && context.method == copy_method::moves) note_folder_changed(file.path);
+    if (several) context.out.write_line(in_folder(parts.folder_text, file.name));
+    bool made = linked || (joined ? copy_bytes(context, file.path, target, !first) : transfer(context, file.path, target));
+    if (!made) continue;
     first = false;
     if (!joined) ++copied;
   }
@@ -262,42 +261,36 @@ void run_del(const shell_context& context, const shell_words& arguments) {
 
   for (const shell_word& name : names) {
     split_path parts = split_last_name(name.text);
-    fs::path folder = *host_path(parts.folder_text);
-    fs::path whole = *host_path(name.text);
+    std::string folder_text = parts.folder_text;
     std::string pattern = parts.name;
-    std::vector<fs::path> doomed;
+    std::vector<std::string> doomed;
     bool whole_folder = false;
     if (name.literal || !has_wildcard(parts.name)) {
-      std::error_code error;
       // A link is deleted itself, not the files of the folder it points to.
-      if (fs::symlink_status(whole, error).type() == fs::file_type::directory) {
-        folder = whole;
+      entry_kind kind = kind_of(name.text);
+      if (kind == entry_kind::folder) {
+        folder_text = ends_with_separator(name.text) ? name.text : name.text + '\\';
         pattern = "*";
         whole_folder = true;
       } else {
-        if (entry_exists(whole)) doomed.push_back(whole);
+        if (kind == entry_kind::file || kind == entry_kind::link) doomed.push_back(name.text);
         pattern.clear();
       }
     }
     if (!pattern.empty()) {
-      if (!is_folder_path(folder)) {
+      if (!is_folder(folder_text)) {
         context.fail(path_not_found);
         continue;
       }
-      for (const folder_entry& entry : read_folder(folder).entries)
-        if (!entry.is_folder && wildcard_match(pattern, entry.name)) doomed.push_back(folder / entry.name);
+      for (const folder_entry& entry : read_folder(folder_text).entries)
+        if (!entry.is_folder && wildcard_match(pattern, entry.name)) doomed.push_back(in_folder(folder_text, entry.name));
     }
     if (doomed.empty()) {
       if (!whole_folder) context.fail("Could Not Find " + printable_name(name.text));
       continue;
     }
-    for (const fs::path& file : doomed) {
-      std::error_code error;
-      if (!fs::remove(file, error) || error)
-        context.fail("Access is denied.");
-      else
-        note_folder_changed(file);
-    }
+    for (const std::string& file : doomed)
+      if (disk::remove(file) != 0) context.fail("Access is denied.");
   }
 }
 
@@ -306,21 +299,23 @@ void run_md(const shell_context& context, const shell_words& arguments) {
   shell_words names;
   if (!take_folder_names(context, arguments, names)) return;
   for (const shell_word& name : names) {
-    fs::path folder = *host_path(name.text);
-    if (entry_exists(folder)) {
+    if (kind_of(name.text) != entry_kind::missing) {
       context.fail("A subdirectory or file " + printable_name(name.text) + " already exists.");
       continue;
     }
-    fs::path step = ".";
-    for (const fs::path& part : folder) {
-      step /= part;
-      if (is_folder_path(step)) continue;
-      std::error_code error;
-      if (entry_exists(step) || !fs::create_directory(step, error) || error) {
+    std::string step;
+    std::size_t start = 0;
+    const std::string& path = name.text;
+    while (start < path.size()) {
+      std::size_t end = path.find_first_of("\\/", start);
+      if (end == std::string::npos) end = path.size();
+      step += path.substr(start, end - start);
+      start = end + 1;
+      if (!is_folder(step) && (kind_of(step) != entry_kind::missing || disk::make_folder(step) != 0)) {
         context.fail(path_not_found);
         break;
       }
-      note_folder_changed(step);
+      step += '\\';
     }
   }
 }
@@ -330,20 +325,19 @@ void run_rd(const shell_context& context, const shell_words& arguments) {
   shell_words names;
   if (!take_folder_names(context, arguments, names)) return;
   for (const shell_word& name : names) {
-    fs::path folder = *host_path(name.text);
-    std::error_code error;
-    if (folder == ".") {
+    if (same_name(name.text, "")) {
       context.fail("The process cannot access the file because it is being used by another process.");
-    } else if (!entry_exists(folder)) {
+      continue;
+    }
+    entry_kind kind = kind_of(name.text);
+    if (kind == entry_kind::missing) {
       context.fail(file_not_found);
-    } else if (fs::symlink_status(folder, error).type() != fs::file_type::directory) {
+    } else if (kind != entry_kind::folder) {
       context.fail("The directory name is invalid.");
-    } else if (!fs::is_empty(folder, error) || error) {
+    } else if (int error = disk::remove_folder(name.text); error == ENOTEMPTY || error == EEXIST) {
       context.fail("The directory is not empty.");
-    } else if (!fs::remove(folder, error) || error) {
+    } else if (error != 0) {
       context.fail("Access is denied.");
-    } else {
-      note_folder_changed(folder);
     }
   }
 }
@@ -363,28 +357,19 @@ void run_rename(const shell_context& context, const shell_words& arguments) {
     context.fail(syntax_error);
     return;
   }
-  std::optional<fs::path> old_path = context.confined(names[0].text);
-  if (!old_path) return;
-  split_path parts = split_last_name(names[0].text);
-  std::optional<fs::path> taken = context.confined(parts.folder_text + new_name);
-  if (!taken) return;
-  if (!entry_exists(*old_path) || *old_path == ".") {
+  const std::string& old_path = names[0].text;
+  if (!context.confined(old_path)) return;
+  std::string new_path = in_folder(split_last_name(old_path).folder_text, new_name);
+  if (!context.confined(new_path)) return;
+  if (!is_visible(old_path) || same_name(old_path, "")) {
     context.fail(file_not_found);
     return;
   }
-  std::error_code error;
-  if (entry_exists(*taken) && !fs::equivalent(*old_path, *taken, error)) {
+  if (is_visible(new_path) && !same_file(old_path, new_path)) {
     context.fail("A duplicate file name exists, or the file cannot be found.");
     return;
   }
-  fs::path new_path = old_path->parent_path() / new_name;
-  fs::rename(*old_path, new_path, error);
-  if (error) {
-    context.fail("Access is denied.");
-    return;
-  }
-  note_folder_changed(*old_path);
-  note_folder_changed(new_path);
+  if (disk::rename(old_path, new_path) != 0) context.fail("Access is denied.");
 }
 
 }  // namespace docbase

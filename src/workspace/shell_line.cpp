@@ -1,6 +1,6 @@
 #include "workspace/shell_line.h"
 
-#include "records/text.h"
+#include "ground/bytes.h"
 
 namespace docbase {
 

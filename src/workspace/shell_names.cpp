@@ -1,51 +1,11 @@
 #include "workspace/shell_names.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
-#include "records/text.h"
-#include "workspace/host_path.h"
+#include "ground/bytes.h"
+#include "ground/disk.h"
 
 namespace docbase {
-namespace fs = std::filesystem;
-
-namespace {
-
-struct fold_table {
-  unsigned char byte[256];
-  constexpr fold_table() : byte() {
-    for (int i = 0; i < 256; ++i) byte[i] = static_cast<unsigned char>(i >= 'A' && i <= 'Z' ? i + 32 : i);
-  }
-};
-constexpr fold_table folded;
-
-}  // namespace
-
-// Runs of equal bytes are passed over eight at a time; only where the bytes
-// differ are they folded. The first raw difference decides a tie.
-bool folded_less(std::string_view a, std::string_view b) {
-  const auto* x = reinterpret_cast<const unsigned char*>(a.data());
-  const auto* y = reinterpret_cast<const unsigned char*>(b.data());
-  std::size_t common = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  int tie = 0;
-  while (i < common) {
-    for (std::uint64_t u, v; i + 8 <= common; i += 8) {
-      std::memcpy(&u, x + i, 8);
-      std::memcpy(&v, y + i, 8);
-      if (u != v) break;
-    }
-    while (i < common && x[i] == y[i]) ++i;
-    if (i == common) break;
-    unsigned char fx = folded.byte[x[i]], fy = folded.byte[y[i]];
-    if (fx != fy) return fx < fy;
-    if (tie == 0) tie = x[i] < y[i] ? -1 : 1;
-    ++i;
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return tie < 0;
-}
 
 bool has_wildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
@@ -92,23 +52,36 @@ split_path split_last_name(std::string_view path) {
   return {std::string(path.substr(0, last + 1)), std::string(path.substr(last + 1))};
 }
 
-folder_listing read_folder(const fs::path& folder) {
+bool is_unaddressable_name(std::string_view name) {
+  for (char c : name) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127 || c == '\\' || c == '/' || c == '"') return true;
+  }
+  return false;
+}
+
+folder_listing read_folder(std::string_view path) {
   folder_listing listing;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::string name = it->path().filename().string();
-    if (is_unaddressable_name(name)) {
-      listing.unaddressable.push_back(std::move(name));
-      continue;
-    }
-    std::error_code ignored;
-    bool is_link = it->is_symlink(ignored);
-    bool is_folder = it->is_directory(ignored);
-    listing.entries.push_back({std::move(name), is_folder, is_link});
+  std::vector<listed_entry> entries;
+  disk::list(path, entries);
+  std::string folder(path);
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  for (listed_entry& entry : entries) {
+    // A link is a file to the commands where the door reads through it (a
+    // text of txt_in that links to a regular file), and no entry elsewhere.
+    bool special = entry.kind == entry_kind::special ||
+                   (entry.kind == entry_kind::link && !disk::is_readable_file(folder + entry.name));
+    if (is_unaddressable_name(entry.name))
+      listing.unaddressable.push_back(std::move(entry.name));
+    else if (special)
+      listing.special.push_back(std::move(entry.name));
+    else
+      listing.entries.push_back({std::move(entry.name), entry.kind == entry_kind::folder});
   }
   std::sort(listing.entries.begin(), listing.entries.end(),
             [](const folder_entry& a, const folder_entry& b) { return folded_less(a.name, b.name); });
   std::sort(listing.unaddressable.begin(), listing.unaddressable.end(), folded_less);
+  std::sort(listing.special.begin(), listing.special.end(), folded_less);
   return listing;
 }
 

@@ -1,18 +1,12 @@
 #pragma once
-// Names as the interpreter sees them: its order, its wildcards and the
-// entries of a folder that a command can address.
+// Names as the interpreter sees them: its wildcards, the parts of a path
+// argument, and the entries of a folder that a command can address.
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace docbase {
-
-// The order of listings and of the line sort: ASCII letters folded to lower
-// case, bytes compared as unsigned values, a proper prefix first; texts that
-// are equal so are ordered by their raw bytes.
-bool folded_less(std::string_view a, std::string_view b);
 
 bool has_wildcard(std::string_view name);
 
@@ -30,22 +24,29 @@ struct split_path {
 };
 split_path split_last_name(std::string_view path);
 
+// A name that no command line can address: it holds a backslash, a slash, a
+// double quote or a control byte.
+bool is_unaddressable_name(std::string_view name);
+
 struct folder_entry {
   std::string name;
   bool is_folder = false;
-  bool is_link = false;
 };
 
-// The entries of a folder in folded order, without "." and "..".
-// Entries whose names no command line can address are not among them; they
-// are in unaddressable, in the same order.
+// The entries of a folder in the interpreter's order (folded_less), without
+// "." and "..": files and folders. Entries whose names no command line can
+// address are not among them but in unaddressable; FIFOs, devices, sockets and
+// links are not among them but in special, save a link that the door reads
+// as a file (a text of txt_in linking to a regular file), which is a file. No
+// command sees the others.
 struct folder_listing {
   std::vector<folder_entry> entries;
   std::vector<std::string> unaddressable;
+  std::vector<std::string> special;
 };
 
-// The listing of folder; empty when it cannot be read.
-folder_listing read_folder(const std::filesystem::path& folder);
+// The listing of the folder that path names; empty when it is not a folder.
+folder_listing read_folder(std::string_view path);
 
 // A name for messages: bytes that cannot be shown become '?'.
 std::string printable_name(std::string_view name);

@@ -1,28 +1,18 @@
-#include <sstream>
+#include "workspace/shell_text.h"
+
 #include <string>
 
-#include "records/text.h"
-#include "workspace/host_path.h"
-#include "workspace/shell_commands.h"
+#include "ground/bytes.h"
+#include "ground/disk.h"
+#include "ground/external_sort.h"
+#include "ground/run_values.h"
 #include "workspace/shell_names.h"
-#include "workspace/shell_sort.h"
 
 namespace docbase {
-namespace fs = std::filesystem;
 
 namespace {
 
-bool is_file(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
-}
-
-std::string upper_ascii(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return result;
-}
+bool is_file(std::string_view path) { return disk::status(path).kind == entry_kind::file; }
 
 // Finds any of the texts in lines, with or without regard to ASCII case.
 class line_matcher {
@@ -31,7 +21,7 @@ class line_matcher {
     if (ignore_case_)
       for (std::string& text : texts_) text = lower_ascii(text);
   }
-  bool matches(const std::string& line) {
+  bool matches(std::string_view line) {
     std::string_view seen = line;
     if (ignore_case_) {
       folded_.assign(line);
@@ -75,50 +65,48 @@ void run_sort(const shell_context& context, const shell_words& arguments) {
     context.fail("The syntax of the command is incorrect.");
     return;
   }
-  std::optional<fs::path> input_path = context.confined(input->text);
-  if (!input_path) return;
-  std::optional<fs::path> output_path;
+  if (!context.confined(input->text)) return;
   if (output != nullptr) {
-    output_path = context.confined(output->text);
-    if (!output_path) return;
-    fs::path parent = output_path->parent_path();
-    std::error_code error;
-    if (!fs::is_directory(parent.empty() ? fs::path(".") : parent, error)) {
+    if (!context.confined(output->text)) return;
+    if (disk::status(split_last_name(output->text).folder_text).kind != entry_kind::folder) {
       context.fail("The system cannot find the path specified.");
       return;
     }
-    if (fs::is_directory(*output_path, error)) {
+    if (disk::status(output->text).kind == entry_kind::folder) {
       context.fail("Access is denied.");
       return;
     }
   }
-  line_reader reader(*input_path);
-  if (!reader.is_open() || !is_file(*input_path)) {
+  record_reader reader;
+  if (is_file(input->text)) reader.open_for_reading(input->text);
+  if (!reader.is_open()) {
     context.fail("The system cannot find the file specified.");
     return;
   }
-  line_sorter sorter(sort_run_bytes());
-  std::string line;
-  while (reader.next(line)) sorter.add(line);
-  if (!sorter.ok()) {
-    context.fail("There is not enough space on the disk.");
+  sort_plan plan;
+  plan.order = line_order::folded;
+  plan.run_bytes = the_run().limits.sort_run_bytes;
+  plan.run_name = [](std::size_t run) { return "shell_sort_" + std::to_string(run) + ".txt"; };
+  external_sort sorter(plan);
+  while (!reader.at_end_of_file()) sorter.add(reader.read_line());
+  reader.close();
+  if (output != nullptr) {
+    shell_output sorted(context.err);
+    if (!sorted.redirect(output->text, false)) {
+      context.fail("The system cannot find the path specified.");
+      return;
+    }
+    sorter.finish([&](std::string_view line) {
+      sorted.write_line(line);
+      return true;
+    });
+    sorted.close();
     return;
   }
-  if (!output_path) {
-    sorter.write_sorted(context.out);
-    return;
-  }
-  std::error_code error;
-  bool existed = fs::exists(*output_path, error);
-  std::ostringstream unused;
-  shell_output sorted(unused);
-  if (!sorted.redirect(*output_path, false)) {
-    context.fail("The system cannot find the path specified.");
-    return;
-  }
-  if (!existed) note_folder_changed(*output_path);
-  sorter.write_sorted(sorted);
-  if (!sorted.close()) context.fail("There is not enough space on the disk.");
+  sorter.finish([&](std::string_view line) {
+    context.out.write_line(line);
+    return true;
+  });
 }
 
 // find [/i] [/c] [/v] [/n] "text" files: for each file a blank line and a
@@ -157,26 +145,26 @@ void run_find(const shell_context& context, const shell_words& arguments) {
     if (!context.confined(file->text)) return;
   line_matcher matcher({text->text}, ignore_case);
   for (const shell_word* file : files) {
-    fs::path path = *host_path(file->text);
-    line_reader reader(path);
-    if (!reader.is_open() || !is_file(path)) {
+    record_reader reader;
+    if (is_file(file->text)) reader.open_for_reading(file->text);
+    if (!reader.is_open()) {
       context.fail("File not found - " + upper_ascii(printable_name(file->text)));
       continue;
     }
     std::string heading = "---------- " + upper_ascii(file->text);
-    std::string line;
     std::size_t found = 0, number = 0;
     if (!count) {
       context.out.write_line("");
       context.out.write_line(heading);
     }
-    while (reader.next(line)) {
+    while (!reader.at_end_of_file()) {
+      std::string_view line = reader.read_line();
       ++number;
       if (matcher.matches(line) == invert) continue;
       ++found;
       if (count) continue;
       if (numbered)
-        context.out.write_line("[" + std::to_string(number) + "]" + line);
+        context.out.write_line("[" + std::to_string(number) + "]" + std::string(line));
       else
         context.out.write_line(line);
     }
@@ -229,17 +217,17 @@ void run_findstr(const shell_context& context, const shell_words& arguments) {
     if (!context.confined(file->text)) return;
   line_matcher matcher(words, ignore_case);
   for (const shell_word* file : files) {
-    fs::path path = *host_path(file->text);
-    line_reader reader(path);
-    if (!reader.is_open() || !is_file(path)) {
+    record_reader reader;
+    if (is_file(file->text)) reader.open_for_reading(file->text);
+    if (!reader.is_open()) {
       context.fail("FINDSTR: Cannot open " + printable_name(file->text));
       continue;
     }
-    std::string line;
-    while (reader.next(line)) {
+    while (!reader.at_end_of_file()) {
+      std::string_view line = reader.read_line();
       if (matcher.matches(line) == invert) continue;
       if (files.size() > 1)
-        context.out.write_line(file->text + ":" + line);
+        context.out.write_line(file->text + ":" + std::string(line));
       else
         context.out.write_line(line);
     }

@@ -1,24 +1,24 @@
 #include "workspace/working_folders.h"
 
-#include <unistd.h>
-
-#include <filesystem>
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "records/record_file.h"
-#include "records/text.h"
-#include "run/console.h"
-#include "run/prompts.h"
-#include "run/run_values.h"
-#include "workspace/host_path.h"
+#include "ground/bytes.h"
+#include "ground/console.h"
+#include "ground/disk.h"
+#include "ground/prompts.h"
+#include "ground/record_file.h"
+#include "ground/run_values.h"
 #include "workspace/shell.h"
-#include "workspace/shell_copy.h"
+#include "workspace/shell_names.h"
 
 namespace docbase {
 
-namespace fs = std::filesystem;
-
 namespace {
+
+// The folders a run works in and removes at its end.
+constexpr const char* working_folders[] = {"htm_in", "htm_ndx", "htm_wrk", "txt_wrk", "wrd_24"};
 
 enum class listing_form { bare, long_form };
 
@@ -28,7 +28,7 @@ enum class listing_form { bare, long_form };
 bool folder_exists(std::string_view command_line, std::string_view listing, std::string_view folder_name,
                    listing_form form = listing_form::bare) {
   run_shell(command_line);
-  record_file file;
+  record_reader file;
   file.open_for_reading(listing);
   while (!file.at_end_of_file()) {
     std::string line = lower_ascii(file.read_line());
@@ -40,14 +40,11 @@ bool folder_exists(std::string_view command_line, std::string_view listing, std:
 
 // Deletes the file that path names below the current folder; a folder, a
 // missing name or a path outside the current folder's tree is left alone.
-void delete_file(std::string_view path) {
-  auto host = host_path(path);
-  if (host && ::unlink(host->c_str()) == 0) note_folder_changed(*host);
-}
+void delete_file(std::string_view path) { disk::remove(path); }
 
 // Every line of the listing, lower-cased, deleted as a file: prefix, then the line.
 void delete_listed(std::string_view listing, std::string_view prefix = {}) {
-  record_file file;
+  record_reader file;
   file.open_for_reading(listing);
   while (!file.at_end_of_file()) {
     std::string line = lower_ascii(file.read_line());
@@ -69,20 +66,36 @@ void remove_folder_tree(std::string_view listing_command, std::string_view remov
   run_shell(remove_command);
 }
 
-long long count_lines(std::string_view path, std::string_view holding = {}) {
-  record_file file;
-  file.open_for_reading(path);
+// Whether the entry of txt_in is a text: a regular file, or a link to one.
+bool is_text(std::string_view name) {
+  std::string path = "txt_in\\" + std::string(trim_blanks(name));
+  entry_kind kind = disk::status(path).kind;
+  return kind == entry_kind::file || (kind == entry_kind::link && disk::is_readable_file(path));
+}
+
+// The lines of the listing of txt_in that hold the text and name a text.
+long long count_texts(std::string_view listing, std::string_view holding = {}) {
+  record_reader file;
+  file.open_for_reading(listing);
   long long count = 0;
-  while (!file.at_end_of_file())
-    if (contains(lower_ascii(file.read_line()), holding)) ++count;
+  while (!file.at_end_of_file()) {
+    std::string_view line = file.read_line();
+    if (contains(lower_ascii(line), holding) && is_text(line)) ++count;
+  }
   return count;
 }
 
-// trace\file_trace.txt, emptied when a folder trace exists and held open to
-// the end of the run.
-record_file& trace_file() {
-  static record_file file;
-  return file;
+// A FIFO, device, socket or folder at a .txt name of txt_in, or a link that
+// leads to no regular file, is no text: each is named once and passed over.
+void report_passed_over_texts() {
+  folder_listing listing = read_folder("txt_in");
+  std::vector<std::string> passed_over = listing.special;
+  for (const folder_entry& entry : listing.entries)
+    if (entry.is_folder) passed_over.push_back(entry.name);
+  std::sort(passed_over.begin(), passed_over.end(), folded_less);
+  for (const std::string& name : passed_over)
+    if (wildcard_match("*.txt", name))
+      write_line("txt_in\\" + printable_name(name) + " is not a regular file and is passed over");
 }
 
 }  // namespace
@@ -92,7 +105,8 @@ void prepare_workspace() {
   run_shell("del /q htm_out\\*.*");
 
   run_shell("dir /b  txt_in\\*.txt > txt_file.txt");
-  if (count_lines("txt_file.txt", ".txt") == 0) {
+  report_passed_over_texts();
+  if (count_texts("txt_file.txt", ".txt") == 0) {
     write_line();
     write_line("----------------------------");
     write_line("Subfolder txt_in is empty");
@@ -116,7 +130,7 @@ void prepare_workspace() {
 
   write_line();
   run_shell("dir /b txt_in\\*.txt  > txt_file.list");
-  the_run().input_file_count = count_lines("txt_file.list");
+  the_run().input_file_count = count_texts("txt_file.list");
   if (the_run().input_file_count == 0) {
     write_line("------------------");
     write_line("missing txt_in subfolder");
@@ -161,9 +175,13 @@ void refresh_working_folders() {
   run_shell("dir /b htm_out\\*.* > dir_01.txt");
   delete_listed("dir_01.txt", "htm_out\\");
 
-  std::error_code error;
-  auto trace = host_path("trace");
-  if (trace && fs::is_directory(*trace, error)) trace_file().open_for_output("trace\\file_trace.txt");
+  // Nothing is ever written to it: made empty, it is as it would be when held
+  // open to the end of the run.
+  if (disk::status("trace").kind == entry_kind::folder) {
+    record_writer trace;
+    trace.open_for_output("trace\\file_trace.txt");
+    trace.close();
+  }
 
   if (folder_exists("dir /b *. > dir_01.txt", "dir_01.txt", "htm_out")) {
     run_shell("dir > htm_out\\f_01.txt");
@@ -190,7 +208,7 @@ void finish_output() {
   run_shell("dir > htm_out\\f_01.txt > out_null.list");
   run_shell("del /q htm_out\\*.* > out_null.list");
 
-  record_file pages;
+  record_reader pages;
   pages.open_for_reading("dir_02.txt");
   while (!pages.at_end_of_file()) {
     std::string page = lower_ascii(pages.read_line());
@@ -226,6 +244,22 @@ void finish_output() {
   run_shell("cd ..");
   run_shell("md htm_out");
   run_shell("copy " + the_run().site_name + "\\htm_out\\*.* htm_ot\\");
+}
+
+void clean_up_after_fault() {
+  for (const std::string& entry : disk::made_entries())
+    if (entry != "htm_out" && disk::remove(entry) != 0) disk::remove_folder(entry);
+  disk::forget_made_entries();
+  for (const char* folder : working_folders) disk::remove_tree(folder);
+  std::vector<listed_entry> results;
+  if (disk::list("htm_out", results))
+    for (const listed_entry& entry : results) {
+      std::string path = "htm_out\\" + entry.name;
+      if (entry.kind == entry_kind::folder)
+        disk::remove_tree(path);
+      else
+        disk::remove(path);
+    }
 }
 
 }  // namespace docbase

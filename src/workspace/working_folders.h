@@ -16,4 +16,9 @@ void create_output_folders();
 // "processed 100%", the three closing command lines.
 void finish_output();
 
+// After a fault of the disk: removes what the run made (its files, and the
+// working folders with all they hold) and empties htm_out, so that the space
+// is given back and no half-made document base is left. txt_in is not touched.
+void clean_up_after_fault();
+
 }  // namespace docbase

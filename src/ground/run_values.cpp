@@ -1,4 +1,4 @@
-#include "run/run_values.h"
+#include "ground/run_values.h"
 
 namespace docbase {
 

@@ -1,7 +1,9 @@
 #pragma once
-// Byte-string helpers shared by every stage. Values are byte strings: UTF-8
-// passes through untouched, and case folding touches only A-Z and a-z.
+// Byte strings, as every value of the program is: UTF-8 passes through
+// untouched, positions are 1-based, a blank is byte 32, and case folding
+// touches only A-Z and a-z. Also the ways numbers are written as text.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,8 @@ inline std::string lower_ascii(std::string_view text) {
   for (char& c : result) c = lower_ascii(c);
   return result;
 }
+
+std::string upper_ascii(std::string_view text);
 
 inline bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -43,10 +47,29 @@ inline std::string_view trim_trailing_blanks(std::string_view text) {
 // which order they mean.
 inline bool byte_less(std::string_view a, std::string_view b) { return a < b; }
 
+// The order of names in listings and of the interpreter's line sort: ASCII
+// letters folded to lower case, bytes compared as unsigned values, a proper
+// prefix first; texts that are equal so are ordered by their raw bytes.
+bool folded_less(std::string_view a, std::string_view b);
+
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 // The number at the start of text after leading blanks (an optional sign, then
 // digits); 0 when there is none. Saturates instead of overflowing.
 long long leading_number(std::string_view text);
+
+// An integer as the console and the line files write it: a blank before a
+// zero or positive number, a minus sign before a negative one.
+void append_number(std::string& text, long long value);
+
+// The decimal digits of value.
+void append_decimal(std::string& text, std::uint64_t value);
+
+// The decimal digits of value, right-aligned in width with blanks (more
+// digits are written whole).
+void append_aligned(std::string& text, std::uint64_t value, std::size_t width);
+
+// The decimal digits of value, padded on the left with zeros to width.
+void append_zero_padded(std::string& text, std::uint64_t value, std::size_t width);
 
 }  // namespace docbase

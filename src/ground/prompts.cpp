@@ -1,28 +1,27 @@
-#include "run/prompts.h"
+#include "ground/prompts.h"
 
 #include <string>
 
-#include "records/record_file.h"
-#include "records/text.h"
-#include "run/console.h"
-#include "run/run_values.h"
-#include "workspace/shell.h"
+#include "ground/bytes.h"
+#include "ground/console.h"
+#include "ground/record_file.h"
+#include "ground/run_values.h"
 
 namespace docbase {
 
 namespace {
 
 // A developer's folder answers every choice by itself: its path holds both
-// markers, in any letter case. The path is asked anew at every poll.
+// markers, in any letter case. The path is asked anew at every poll and
+// written to key.select.txt, as the command "cd > key.select.txt" does.
 bool in_developer_folder() {
-  run_shell("cd > key.select.txt");
-  record_file listing;
-  listing.open_for_reading("key.select.txt");
-  while (!listing.at_end_of_file()) {
-    std::string line = lower_ascii(listing.read_line());
-    if (contains(line, "qopra_vemtuks") && contains(line, "bym_zorfa_")) return true;
-  }
-  return false;
+  std::string path = disk::current_folder();
+  record_writer answer;
+  answer.open_for_output("key.select.txt");
+  answer.write_line(path);
+  answer.close();
+  std::string folded = lower_ascii(path);
+  return contains(folded, "qopra_vemtuks") && contains(folded, "bym_zorfa_");
 }
 
 // Waits for the next key; a pipe or file that has run out of keys ends the run.
@@ -72,6 +71,15 @@ void any_key_prompt() {
     if (input_ended()) return;
     wait_for_input();
   }
+}
+
+void show_disk_fault(const disk_fault& fault) {
+  write_line();
+  write_line("----------------------------");
+  write_line(fault.message());
+  write_line("The run has ended; the files it made are removed.");
+  write_line();
+  flush_console();
 }
 
 }  // namespace docbase

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string>
 
-#include "run/console.h"
+#include "ground/console.h"
 
 namespace docbase {
 
@@ -34,8 +34,11 @@ void put_terminal_back() {
   if (raw_active) ::tcsetattr(STDIN_FILENO, TCSANOW, &found_settings);
 }
 
+// The line typed so far is ended, so that the shell's prompt does not follow
+// it on the same line.
 extern "C" void on_end_signal(int) {
   put_terminal_back();
+  [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, "\n", 1);
   ::_exit(0);
 }
 

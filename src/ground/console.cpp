@@ -1,10 +1,10 @@
-#include "run/console.h"
+#include "ground/console.h"
 
 #include <unistd.h>
 
 #include <iostream>
 
-#include "records/record_file.h"
+#include "ground/bytes.h"
 
 namespace docbase {
 

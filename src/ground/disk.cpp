@@ -1,0 +1,154 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "ground/bytes.h"
+#include "ground/disk.h"
+#include "ground/disk_internal.h"
+
+namespace docbase {
+
+std::string error_text(int error) {
+  switch (error) {
+    case disk::internal::not_regular: return "not a regular file";
+    case disk::internal::not_followed: return "a symbolic link, which is not followed";
+    case disk::internal::refused: return "outside the run folder";
+    default: return std::strerror(error);
+  }
+}
+
+std::string disk_fault::message() const { return "cannot " + action + " " + path + ": " + error_text(error); }
+
+namespace disk {
+
+namespace {
+
+struct fault_state {
+  fault_plan plan;
+  std::uint64_t counted = 0;
+  std::optional<disk_fault> kept;
+};
+
+fault_state& faults() {
+  static fault_state state;
+  return state;
+}
+
+// The entries the run made, by relative path; true for a folder.
+std::map<std::string, bool>& made() {
+  static std::map<std::string, bool> entries;
+  return entries;
+}
+
+}  // namespace
+
+bool is_read_error(int error) {
+  return error != ENOENT && error != ENOTDIR && error != internal::not_regular &&
+         error != internal::not_followed && error != internal::refused;
+}
+
+bool is_input(std::string_view path) {
+  std::vector<std::string> names;
+  if (!internal::split_path(path, names) || names.size() != 2) return false;
+  return lower_ascii(names[0]) == "txt_in";
+}
+
+bool within_tree(std::string_view path) {
+  std::vector<std::string> names;
+  return internal::split_path(path, names);
+}
+
+void plan_fault(const fault_plan& plan) {
+  faults().plan = plan;
+  faults().counted = 0;
+}
+
+void keep_fault(const disk_fault& fault) {
+  if (!faults().kept) faults().kept = fault;
+}
+
+void check_faults() {
+  if (!faults().kept) return;
+  disk_fault fault = *faults().kept;
+  faults().kept.reset();
+  throw fault;
+}
+
+std::vector<std::string> made_entries() {
+  std::vector<std::pair<std::size_t, std::string>> by_depth;
+  for (const auto& [path, folder] : made()) {
+    std::size_t depth = 0;
+    for (char c : path) depth += c == '/';
+    // A folder after the files in it, and after the folders below it.
+    by_depth.emplace_back(2 * (64 - std::min<std::size_t>(depth, 63)) + (folder ? 1 : 0), path);
+  }
+  std::stable_sort(by_depth.begin(), by_depth.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> paths;
+  for (auto& [order, path] : by_depth) paths.push_back(std::move(path));
+  return paths;
+}
+
+void forget_made_entries() { made().clear(); }
+
+namespace internal {
+
+bool split_path(std::string_view path, std::vector<std::string>& names) {
+  names.clear();
+  if (path.find('\0') != std::string_view::npos) return false;
+  auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (!path.empty() && separator(path.front())) return false;
+  if (path.size() >= 2 && path[1] == ':') return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = start;
+    while (end < path.size() && !separator(path[end])) ++end;
+    std::string_view name = path.substr(start, end - start);
+    if (name == "..") return false;
+    if (!name.empty() && name != ".") names.emplace_back(name);
+    start = end + 1;
+  }
+  return true;
+}
+
+bool fault_due(fault_kind kind, int& error) {
+  fault_state& state = faults();
+  if (state.plan.kind != kind) return false;
+  if (++state.counted != state.plan.at) return false;
+  error = state.plan.error;
+  return true;
+}
+
+bool is_disk_error(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case not_regular:
+    case not_followed:
+    case refused:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void note_made(const std::string& path, bool folder) { made()[path] = folder; }
+
+void note_gone(const std::string& path) { made().erase(path); }
+
+void note_tree_gone(const std::string& folder) {
+  auto& entries = made();
+  entries.erase(folder);
+  const std::string prefix = folder + "/";
+  for (auto it = entries.lower_bound(prefix); it != entries.end() && it->first.starts_with(prefix);)
+    it = entries.erase(it);
+}
+
+}  // namespace internal
+}  // namespace disk
+}  // namespace docbase

@@ -1,0 +1,224 @@
+#pragma once
+// The one door to the disk: the only code that asks the operating system for
+// files and folders. Everything else names files by the program's own paths:
+// relative to the run folder (the current folder), a backslash (or a slash)
+// between names, each name matched to an existing entry without regard to
+// ASCII letter case (a name without a match is taken as written).
+//
+// Confinement, whatever the folder holds:
+// - A path that is absolute, starts with a drive letter, holds ".." or a NUL
+//   byte is refused. Nothing outside the run folder's tree is reached.
+// - No symbolic link below the run folder is followed: a link is an entry of
+//   its own kind, never entered as a folder, removed as itself, and replaced
+//   when written to. The one exception: a link in txt_in to a regular file can
+//   be opened for reading, for the texts may be links to the user's files.
+// - Only regular files are opened. A FIFO, device or socket reads as missing
+//   and never blocks; written to, it is replaced by a new file.
+// - A file is written in place only when it is a regular file with one name;
+//   a link, a file with other names or a special file at the name is replaced
+//   by a new file, so that no other file is ever written through it.
+//
+// Faults: a write, flush, close, rename or link that fails for want of space,
+// quota or a writable disk, or with an I/O error, throws disk_fault, as does
+// the creation of a file for such a reason. That is the end of the run. The
+// door also keeps the names of the entries the run made, so that a run ended
+// by a fault can give their space back.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace docbase {
+
+// A failure that ends the run: the action ("write", "read"), the program's
+// path of the file and the system's error number.
+struct disk_fault {
+  std::string action;
+  std::string path;
+  int error = 0;
+
+  // "cannot write wrd_01.txt: No space left on device"
+  std::string message() const;
+};
+
+// The system's text for an error number.
+std::string error_text(int error);
+
+namespace disk {
+// Whether an error of opening or reading a file says that it cannot be read
+// (no permission, an I/O error) rather than that there is no file to read.
+bool is_read_error(int error);
+}  // namespace disk
+
+enum class entry_kind { missing, file, folder, link, special };
+
+// An entry as it stands (a link is not followed).
+struct entry_status {
+  entry_kind kind = entry_kind::missing;
+  std::uint64_t size = 0;
+  std::int64_t modified_seconds = 0;
+  long modified_nanoseconds = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t links = 0;
+};
+
+struct listed_entry {
+  std::string name;
+  entry_kind kind = entry_kind::missing;
+};
+
+namespace disk {
+
+// Where the door has found an entry (its own business).
+struct place;
+
+// False for a path that the door refuses: absolute, with a drive letter, a
+// ".." name or a NUL byte.
+bool within_tree(std::string_view path);
+
+// The entry that path names; missing when there is none, when the path is
+// refused or when a folder on the way is not a folder (a link is not one).
+entry_status status(std::string_view path);
+
+// Whether path names an entry of txt_in, the user's texts: the one folder
+// whose links to regular files are read through, and whose files, when they
+// cannot be read, are named and passed over rather than ending the run.
+bool is_input(std::string_view path);
+
+// Whether reading_file can open the file that path names: a regular file, or
+// a link in txt_in to one.
+bool is_readable_file(std::string_view path);
+
+// The entries of the folder that path names ("" or "." for the run folder),
+// in no particular order, without "." and ".."; false when it is not a folder.
+bool list(std::string_view path, std::vector<listed_entry>& entries);
+
+// Creates the folder; 0 or the error number (EEXIST when an entry of that
+// name exists).
+int make_folder(std::string_view path);
+// Removes the folder when it is empty; 0 or the error number (ENOTDIR for
+// anything but a folder, ENOTEMPTY).
+int remove_folder(std::string_view path);
+// Removes a file, link or special file (never a folder, never what a link
+// points to); 0 or the error number.
+int remove(std::string_view path);
+// Removes the folder with everything in it, going into no link; a path that
+// is not a folder is left alone. False when something could not be removed.
+bool remove_tree(std::string_view path);
+// Gives the regular file from the name to (in any folder of the tree); an
+// entry at to that is not a folder is replaced. 0 or the error number.
+int rename(std::string_view from, std::string_view to);
+// Makes to another name of the regular file from; an entry at to is first
+// removed. 0 or the error number (the caller then copies the bytes).
+int link(std::string_view from, std::string_view to);
+
+// The run folder's full path.
+std::string current_folder();
+// The longest name a folder of the run folder's file system takes.
+std::size_t longest_name();
+
+// A regular file opened for reading. A file that cannot be opened (missing,
+// refused, not a regular file) is not open; error() tells why.
+class reading_file {
+ public:
+  reading_file() = default;
+  ~reading_file();
+  reading_file(const reading_file&) = delete;
+  reading_file& operator=(const reading_file&) = delete;
+  reading_file(reading_file&& other) noexcept;
+  reading_file& operator=(reading_file&& other) noexcept;
+
+  bool open(std::string_view path);
+  // The same for the entry of the folder whose name is exactly name (a name
+  // that no path can spell, with a backslash in it, say).
+  bool open(std::string_view folder, std::string_view name);
+  bool is_open() const { return handle_ >= 0; }
+  void close();
+  int error() const { return error_; }
+  const std::string& path() const { return path_; }
+  // The size of the file when it was opened.
+  std::uint64_t size() const { return size_; }
+  // Up to size bytes into bytes: the count read, 0 at the end of the file,
+  // -1 on a read error (error() tells which).
+  long long read(char* bytes, std::size_t size);
+  // Back to the first byte.
+  void rewind();
+
+ private:
+  bool open_place(const place& at);
+
+  int handle_ = -1;
+  int error_ = 0;
+  std::uint64_t size_ = 0;
+  std::string path_;
+};
+
+enum class write_mode {
+  // The file gets exactly the bytes written: an existing file is written over
+  // in place and cut to its new length when closed, which spares a file
+  // system that hands freed blocks back to the device at once a discard per
+  // rewrite.
+  anew,
+  // The bytes follow what the file holds.
+  append,
+};
+
+// A regular file opened for writing, one name only (see above).
+class writing_file {
+ public:
+  writing_file() = default;
+  ~writing_file();
+  writing_file(const writing_file&) = delete;
+  writing_file& operator=(const writing_file&) = delete;
+  writing_file(writing_file&& other) noexcept;
+  writing_file& operator=(writing_file&& other) noexcept;
+
+  // Opens or creates the file. False when path names no place for a file
+  // (refused, a folder, a folder on the way missing or not a folder; error()
+  // tells which); throws disk_fault when the disk refuses to make it.
+  bool open(std::string_view path, write_mode mode);
+  bool is_open() const { return handle_ >= 0; }
+  int error() const { return error_; }
+  const std::string& path() const { return path_; }
+  // Writes all the bytes; throws disk_fault when they cannot be written.
+  void write(const char* bytes, std::size_t size);
+  // Cuts off what is left of the old content and closes; throws disk_fault
+  // when that fails.
+  void close();
+
+ private:
+  int handle_ = -1;
+  int error_ = 0;
+  bool anew_ = false;
+  std::uint64_t old_size_ = 0;
+  std::uint64_t written_ = 0;
+  std::string path_;
+};
+
+// A fault a test makes the door give: the n-th operation of its kind (from 1,
+// counted from the moment it is set) fails with the error number.
+enum class fault_kind { none, write, read, create, rename };
+struct fault_plan {
+  fault_kind kind = fault_kind::none;
+  std::uint64_t at = 0;
+  int error = 0;
+};
+void plan_fault(const fault_plan& plan);
+
+// A fault that a destructor met while closing a file, kept to be thrown by
+// the next call of check_faults (destructors must not throw).
+void keep_fault(const disk_fault& fault);
+// Throws the fault kept by keep_fault, if any.
+void check_faults();
+
+// The paths of the files and folders this run made that are still there,
+// files before the folders that hold them.
+std::vector<std::string> made_entries();
+// Forgets the entries made so far (a new run begins).
+void forget_made_entries();
+
+}  // namespace disk
+}  // namespace docbase

@@ -1,0 +1,633 @@
+// The door to the disk on POSIX systems: every path is walked from the run
+// folder one name at a time with openat, no name of the way followed if it is
+// a link, and every operation acts on a name within the folder it found.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+#include "ground/bytes.h"
+#include "ground/disk.h"
+#include "ground/disk_internal.h"
+
+namespace docbase::disk {
+
+using namespace internal;
+
+// An open folder of the tree: the run folder itself (AT_FDCWD) or one below
+// it, with its relative path of actual names joined by "/".
+class folder {
+ public:
+  folder() = default;
+  folder(int handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  ~folder() {
+    if (handle_ >= 0) ::close(handle_);
+  }
+  folder(folder&& other) noexcept
+      : handle_(std::exchange(other.handle_, AT_FDCWD)), path_(std::move(other.path_)) {}
+  folder& operator=(folder&& other) noexcept {
+    if (this != &other) {
+      if (handle_ >= 0) ::close(handle_);
+      handle_ = std::exchange(other.handle_, AT_FDCWD);
+      path_ = std::move(other.path_);
+    }
+    return *this;
+  }
+
+  int handle() const { return handle_; }
+  const std::string& path() const { return path_; }
+  std::string path_of(const std::string& name) const { return path_.empty() ? name : path_ + "/" + name; }
+
+ private:
+  int handle_ = AT_FDCWD;
+  std::string path_;
+};
+
+// An entry named by a path: the folder that holds it and its name there.
+struct place {
+  folder in;
+  std::string name;
+  std::string relative() const { return in.path_of(name); }
+};
+
+namespace {
+
+bool stat_at(const folder& in, const std::string& name, struct stat& status) {
+  return ::fstatat(in.handle(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool stat_folder(const folder& in, struct stat& status) {
+  if (in.handle() == AT_FDCWD) return ::stat(".", &status) == 0;
+  return ::fstat(in.handle(), &status) == 0;
+}
+
+entry_kind kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return entry_kind::file;
+  if (S_ISDIR(mode)) return entry_kind::folder;
+  if (S_ISLNK(mode)) return entry_kind::link;
+  return entry_kind::special;
+}
+
+// The names of one folder by their folded form, for the names that do not
+// match exactly. It is rebuilt when the folder's modification time is not the
+// one it was built at (or last updated at by the door itself), so that a loop
+// making thousands of files never reads the folder again per file.
+struct name_index {
+  timespec stamp{};
+  std::unordered_map<std::string, std::string> by_folded_name;
+};
+
+struct folder_identity {
+  dev_t device;
+  ino_t inode;
+  bool operator<(const folder_identity& other) const {
+    return device != other.device ? device < other.device : inode < other.inode;
+  }
+};
+
+std::map<folder_identity, name_index>& indexes() {
+  static std::map<folder_identity, name_index> all;
+  return all;
+}
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool read_names(const folder& in, std::vector<listed_entry>& entries) {
+  int handle = ::openat(in.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return false;
+  DIR* listing = ::fdopendir(handle);
+  if (listing == nullptr) {
+    ::close(handle);
+    return false;
+  }
+  while (dirent* entry = ::readdir(listing)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    entry_kind kind = entry_kind::missing;
+    switch (entry->d_type) {
+      case DT_REG: kind = entry_kind::file; break;
+      case DT_DIR: kind = entry_kind::folder; break;
+      case DT_LNK: kind = entry_kind::link; break;
+      case DT_UNKNOWN: {
+        struct stat status {};
+        if (stat_at(in, name, status)) kind = kind_of(status.st_mode);
+        break;
+      }
+      default: kind = entry_kind::special;
+    }
+    if (kind != entry_kind::missing) entries.push_back({std::move(name), kind});
+  }
+  ::closedir(listing);
+  return true;
+}
+
+name_index* fresh_index(const folder& in) {
+  struct stat status {};
+  if (!stat_folder(in, status)) return nullptr;
+  name_index& index = indexes()[{status.st_dev, status.st_ino}];
+  if (same_time(index.stamp, status.st_mtim) && !index.by_folded_name.empty()) return &index;
+  index.stamp = status.st_mtim;
+  index.by_folded_name.clear();
+  std::vector<listed_entry> entries;
+  read_names(in, entries);
+  for (listed_entry& entry : entries) {
+    std::string folded = lower_ascii(entry.name);
+    auto [slot, added] = index.by_folded_name.emplace(std::move(folded), entry.name);
+    // Of two names that differ only in case, the smaller in byte order wins,
+    // so that the choice does not depend on the order of the folder.
+    if (!added && entry.name < slot->second) slot->second = entry.name;
+  }
+  return &index;
+}
+
+// Drops the folder's index when something else changed the folder since it
+// was last right, so that note_changed only ever updates a right index.
+void forget_stale_index(const folder& in) {
+  struct stat status {};
+  if (!stat_folder(in, status)) return;
+  auto found = indexes().find({status.st_dev, status.st_ino});
+  if (found != indexes().end() && !same_time(found->second.stamp, status.st_mtim)) indexes().erase(found);
+}
+
+// Keeps the folder's index in step with a change the door made to the name.
+void note_changed(const folder& in, const std::string& name) {
+  struct stat status {};
+  if (!stat_folder(in, status)) return;
+  auto found = indexes().find({status.st_dev, status.st_ino});
+  if (found == indexes().end()) return;
+  name_index& index = found->second;
+  std::string folded = lower_ascii(name);
+  struct stat entry {};
+  if (!stat_at(in, name, entry)) {
+    // A removal. Another entry may differ from it only in case; then the index
+    // is rebuilt at its next use rather than guessed.
+    auto slot = index.by_folded_name.find(folded);
+    if (slot != index.by_folded_name.end() && slot->second != name) {
+      indexes().erase(found);
+      return;
+    }
+    if (slot != index.by_folded_name.end()) index.by_folded_name.erase(slot);
+  } else {
+    index.by_folded_name.emplace(folded, name);
+  }
+  index.stamp = status.st_mtim;
+}
+
+// The name of an entry of the folder that matches name: name itself when it
+// exists, else an entry that differs from it only in case, else name.
+std::string matching_name(const folder& in, const std::string& name) {
+  struct stat status {};
+  if (stat_at(in, name, status) || errno != ENOENT) return name;
+  forget_stale_index(in);
+  name_index* index = fresh_index(in);
+  if (index == nullptr) return name;
+  auto found = index->by_folded_name.find(lower_ascii(name));
+  return found == index->by_folded_name.end() ? name : found->second;
+}
+
+// Goes from the folder into its sub-folder name, which must be a folder
+// itself and not a link. 0 or the error number.
+int enter(folder& at, const std::string& name) {
+  std::string actual = matching_name(at, name);
+  int handle = ::openat(at.handle(), actual.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (handle < 0) return errno == ELOOP ? ENOTDIR : errno;
+  at = folder(handle, at.path_of(actual));
+  return 0;
+}
+
+// The folder that path names.
+int open_folder(std::string_view path, folder& result) {
+  std::vector<std::string> names;
+  if (!split_path(path, names)) return refused;
+  folder at;
+  for (const std::string& name : names)
+    if (int error = enter(at, name)) return error;
+  result = std::move(at);
+  return 0;
+}
+
+// The place path names; its name is matched to an existing entry. 0 or the
+// error number (a path of no names is refused: it names the run folder).
+int find_place(std::string_view path, place& result) {
+  std::vector<std::string> names;
+  if (!split_path(path, names) || names.empty()) return refused;
+  folder at;
+  for (std::size_t i = 0; i + 1 < names.size(); ++i)
+    if (int error = enter(at, names[i])) return error;
+  result.name = matching_name(at, names.back());
+  result.in = std::move(at);
+  return 0;
+}
+
+entry_status status_of(const struct stat& status) {
+  entry_status result;
+  result.kind = kind_of(status.st_mode);
+  result.size = static_cast<std::uint64_t>(status.st_size);
+  result.modified_seconds = status.st_mtim.tv_sec;
+  result.modified_nanoseconds = status.st_mtim.tv_nsec;
+  result.device = static_cast<std::uint64_t>(status.st_dev);
+  result.inode = static_cast<std::uint64_t>(status.st_ino);
+  result.links = static_cast<std::uint64_t>(status.st_nlink);
+  return result;
+}
+
+// The texts of the run may be links to the user's files: txt_in, directly
+// below the run folder.
+bool is_input_folder(const folder& in) { return lower_ascii(in.path()) == "txt_in"; }
+
+// Removes everything in the folder, going into no link.
+bool empty_folder(folder& in) {
+  std::vector<listed_entry> entries;
+  if (!read_names(in, entries)) return false;
+  bool all = true;
+  for (const listed_entry& entry : entries) {
+    if (entry.kind == entry_kind::folder) {
+      folder inner = std::move(in);
+      folder below;
+      {
+        int handle = ::openat(inner.handle(), entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (handle >= 0) below = folder(handle, inner.path_of(entry.name));
+        all = handle >= 0 && empty_folder(below) && all;
+      }
+      in = std::move(inner);
+      if (::unlinkat(in.handle(), entry.name.c_str(), AT_REMOVEDIR) != 0) all = false;
+    } else if (::unlinkat(in.handle(), entry.name.c_str(), 0) != 0) {
+      all = false;
+    }
+  }
+  return all;
+}
+
+}  // namespace
+
+entry_status status(std::string_view path) {
+  std::vector<std::string> names;
+  struct stat raw {};
+  if (split_path(path, names) && names.empty()) return ::stat(".", &raw) == 0 ? status_of(raw) : entry_status{};
+  place at;
+  if (find_place(path, at) != 0 || !stat_at(at.in, at.name, raw)) return {};
+  return status_of(raw);
+}
+
+bool list(std::string_view path, std::vector<listed_entry>& entries) {
+  entries.clear();
+  folder at;
+  if (open_folder(path, at) != 0) return false;
+  return read_names(at, entries);
+}
+
+int make_folder(std::string_view path) {
+  place at;
+  if (int error = find_place(path, at)) return error;
+  struct stat status {};
+  if (stat_at(at.in, at.name, status)) return EEXIST;
+  forget_stale_index(at.in);
+  if (::mkdirat(at.in.handle(), at.name.c_str(), 0777) != 0) {
+    int error = errno;
+    if (is_disk_error(error) && error != EEXIST) throw disk_fault{"create folder", std::string(path), error};
+    return error;
+  }
+  note_changed(at.in, at.name);
+  note_made(at.relative(), true);
+  return 0;
+}
+
+int remove_folder(std::string_view path) {
+  place at;
+  if (int error = find_place(path, at)) return error;
+  struct stat status {};
+  if (!stat_at(at.in, at.name, status)) return ENOENT;
+  if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+  forget_stale_index(at.in);
+  if (::unlinkat(at.in.handle(), at.name.c_str(), AT_REMOVEDIR) != 0) return errno;
+  note_changed(at.in, at.name);
+  note_tree_gone(at.relative());
+  return 0;
+}
+
+int remove(std::string_view path) {
+  place at;
+  if (int error = find_place(path, at)) return error;
+  struct stat status {};
+  if (!stat_at(at.in, at.name, status)) return ENOENT;
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  forget_stale_index(at.in);
+  if (::unlinkat(at.in.handle(), at.name.c_str(), 0) != 0) return errno;
+  note_changed(at.in, at.name);
+  note_gone(at.relative());
+  return 0;
+}
+
+bool remove_tree(std::string_view path) {
+  place at;
+  if (find_place(path, at) != 0) return true;
+  struct stat status {};
+  if (!stat_at(at.in, at.name, status) || !S_ISDIR(status.st_mode)) return true;
+  int handle = ::openat(at.in.handle(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (handle < 0) return false;
+  folder inside(handle, at.relative());
+  bool all = empty_folder(inside);
+  forget_stale_index(at.in);
+  if (::unlinkat(at.in.handle(), at.name.c_str(), AT_REMOVEDIR) != 0) all = false;
+  note_changed(at.in, at.name);
+  note_tree_gone(at.relative());
+  return all;
+}
+
+int rename(std::string_view from, std::string_view to) {
+  place source, target;
+  if (int error = find_place(from, source)) return error;
+  if (int error = find_place(to, target)) return error;
+  struct stat source_status {}, target_status {};
+  if (!stat_at(source.in, source.name, source_status)) return ENOENT;
+  if (!S_ISREG(source_status.st_mode)) return not_regular;
+  if (stat_at(target.in, target.name, target_status)) {
+    if (S_ISDIR(target_status.st_mode)) return EISDIR;
+    // The same entry under another case of its name: the name as written.
+    if (target_status.st_ino == source_status.st_ino && target_status.st_dev == source_status.st_dev &&
+        source.relative() == target.relative()) {
+      std::vector<std::string> names;
+      split_path(to, names);
+      target.name = names.back();
+    }
+  }
+  int error = 0;
+  if (fault_due(fault_kind::rename, error)) throw disk_fault{"rename", std::string(from), error};
+  forget_stale_index(source.in);
+  forget_stale_index(target.in);
+  if (::renameat(source.in.handle(), source.name.c_str(), target.in.handle(), target.name.c_str()) != 0) {
+    error = errno;
+    if (is_disk_error(error) && error != EXDEV && error != EACCES && error != EPERM && error != EBUSY)
+      throw disk_fault{"rename", std::string(from), error};
+    return error;
+  }
+  note_changed(source.in, source.name);
+  note_changed(target.in, target.name);
+  note_gone(source.relative());
+  note_made(target.relative(), false);
+  return 0;
+}
+
+int link(std::string_view from, std::string_view to) {
+  place source, target;
+  if (int error = find_place(from, source)) return error;
+  if (int error = find_place(to, target)) return error;
+  struct stat source_status {}, target_status {};
+  if (!stat_at(source.in, source.name, source_status)) return ENOENT;
+  if (!S_ISREG(source_status.st_mode)) return not_regular;
+  forget_stale_index(target.in);
+  if (stat_at(target.in, target.name, target_status)) {
+    if (S_ISDIR(target_status.st_mode)) return EISDIR;
+    if (::unlinkat(target.in.handle(), target.name.c_str(), 0) != 0) return errno;
+    note_changed(target.in, target.name);
+  }
+  if (::linkat(source.in.handle(), source.name.c_str(), target.in.handle(), target.name.c_str(), 0) != 0) {
+    int error = errno;
+    if (error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO)
+      throw disk_fault{"write", std::string(to), error};
+    return error;
+  }
+  note_changed(target.in, target.name);
+  note_made(target.relative(), false);
+  return 0;
+}
+
+std::string current_folder() {
+  std::vector<char> path(PATH_MAX);
+  while (::getcwd(path.data(), path.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    path.resize(path.size() * 2);
+  }
+  return path.data();
+}
+
+std::size_t longest_name() {
+  long longest = ::pathconf(".", _PC_NAME_MAX);
+  return longest > 0 ? static_cast<std::size_t>(longest) : 255;
+}
+
+reading_file::~reading_file() { close(); }
+
+reading_file::reading_file(reading_file&& other) noexcept { *this = std::move(other); }
+
+reading_file& reading_file::operator=(reading_file&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = std::exchange(other.handle_, -1);
+    error_ = other.error_;
+    size_ = other.size_;
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+bool reading_file::open(std::string_view path) {
+  close();
+  path_ = path;
+  size_ = 0;
+  place at;
+  if ((error_ = find_place(path, at)) != 0) return false;
+  return open_place(at);
+}
+
+bool reading_file::open(std::string_view folder_path, std::string_view name) {
+  close();
+  path_ = std::string(folder_path) + (folder_path.empty() ? "" : "\\") + std::string(name);
+  size_ = 0;
+  place at;
+  if ((error_ = open_folder(folder_path, at.in)) != 0) return false;
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
+    error_ = refused;
+    return false;
+  }
+  at.name = name;
+  return open_place(at);
+}
+
+bool is_readable_file(std::string_view path) {
+  reading_file file;
+  return file.open(path);
+}
+
+bool reading_file::open_place(const place& at) {
+  struct stat status {};
+  if (!stat_at(at.in, at.name, status)) {
+    error_ = errno;
+    return false;
+  }
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  if (S_ISLNK(status.st_mode)) {
+    // A text of txt_in may be a link to a regular file; nothing else is read
+    // through a link.
+    if (!is_input_folder(at.in)) {
+      error_ = not_followed;
+      return false;
+    }
+    if (::fstatat(at.in.handle(), at.name.c_str(), &status, 0) != 0) {
+      error_ = errno;
+      return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+      error_ = not_regular;
+      return false;
+    }
+  } else if (!S_ISREG(status.st_mode)) {
+    error_ = not_regular;
+    return false;
+  } else {
+    flags |= O_NOFOLLOW;
+  }
+  int handle = ::openat(at.in.handle(), at.name.c_str(), flags);
+  if (handle < 0) {
+    error_ = errno;
+    return false;
+  }
+  if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(handle);
+    error_ = not_regular;
+    return false;
+  }
+  handle_ = handle;
+  size_ = static_cast<std::uint64_t>(status.st_size);
+  error_ = 0;
+  return true;
+}
+
+void reading_file::close() {
+  if (handle_ >= 0) ::close(handle_);
+  handle_ = -1;
+}
+
+long long reading_file::read(char* bytes, std::size_t size) {
+  if (handle_ < 0) return 0;
+  if (fault_due(fault_kind::read, error_)) return -1;
+  while (true) {
+    ssize_t count = ::read(handle_, bytes, size);
+    if (count >= 0) return count;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return 0;
+    error_ = errno;
+    return -1;
+  }
+}
+
+void reading_file::rewind() {
+  if (handle_ >= 0) ::lseek(handle_, 0, SEEK_SET);
+}
+
+writing_file::~writing_file() {
+  try {
+    close();
+  } catch (const disk_fault& fault) {
+    keep_fault(fault);
+  }
+}
+
+writing_file::writing_file(writing_file&& other) noexcept { *this = std::move(other); }
+
+writing_file& writing_file::operator=(writing_file&& other) noexcept {
+  if (this != &other) {
+    try {
+      close();
+    } catch (const disk_fault& fault) {
+      keep_fault(fault);
+    }
+    handle_ = std::exchange(other.handle_, -1);
+    error_ = other.error_;
+    anew_ = other.anew_;
+    old_size_ = other.old_size_;
+    written_ = other.written_;
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+bool writing_file::open(std::string_view path, write_mode mode) {
+  close();
+  check_faults();
+  path_ = path;
+  anew_ = mode == write_mode::anew;
+  old_size_ = written_ = 0;
+  place at;
+  if ((error_ = find_place(path, at)) != 0) return false;
+  const std::string& name = at.name;
+  const int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (anew_ ? 0 : O_APPEND);
+  auto fail = [&](int error) {
+    if (is_disk_error(error)) throw disk_fault{"write", path_, error};
+    error_ = error;
+    return false;
+  };
+  forget_stale_index(at.in);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    struct stat status {};
+    if (!stat_at(at.in, name, status)) {
+      if (errno != ENOENT) return fail(errno);
+      int error = 0;
+      if (fault_due(fault_kind::create, error)) return fail(error);
+      int handle = ::openat(at.in.handle(), name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+      if (handle < 0) {
+        if (errno == EEXIST) continue;
+        return fail(errno);
+      }
+      handle_ = handle;
+      note_changed(at.in, name);
+      note_made(at.relative(), false);
+      return true;
+    }
+    if (S_ISDIR(status.st_mode)) return fail(EISDIR);
+    if (S_ISREG(status.st_mode) && status.st_nlink == 1) {
+      int handle = ::openat(at.in.handle(), name.c_str(), flags);
+      if (handle < 0) {
+        if (errno == ENOENT || errno == ELOOP || errno == ENXIO) continue;
+        return fail(errno);
+      }
+      struct stat opened {};
+      if (::fstat(handle, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1) {
+        handle_ = handle;
+        old_size_ = anew_ ? static_cast<std::uint64_t>(opened.st_size) : 0;
+        note_made(at.relative(), false);
+        return true;
+      }
+      ::close(handle);
+    }
+    // A link, a file with other names or a special file: the name is given a
+    // new file instead of being written through.
+    if (::unlinkat(at.in.handle(), name.c_str(), 0) != 0 && errno != ENOENT) return fail(errno);
+    note_changed(at.in, name);
+  }
+  return fail(EBUSY);
+}
+
+void writing_file::write(const char* bytes, std::size_t size) {
+  if (handle_ < 0) return;
+  int error = 0;
+  if (fault_due(fault_kind::write, error)) throw disk_fault{"write", path_, error};
+  while (size > 0) {
+    ssize_t count = ::write(handle_, bytes, size);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw disk_fault{"write", path_, errno};
+    }
+    bytes += count;
+    size -= static_cast<std::size_t>(count);
+    written_ += static_cast<std::uint64_t>(count);
+  }
+}
+
+void writing_file::close() {
+  if (handle_ < 0) return;
+  int handle = std::exchange(handle_, -1);
+  int error = 0;
+  if (anew_ && old_size_ > written_ && ::ftruncate(handle, static_cast<off_t>(written_)) != 0) error = errno;
+  if (::close(handle) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error != 0) throw disk_fault{"write", path_, error};
+}
+
+}  // namespace docbase::disk
