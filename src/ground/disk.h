@@ -57,6 +57,9 @@ enum class entry_kind { missing, file, folder, link, special };
 // An entry as it stands (a link is not followed).
 struct entry_status {
   entry_kind kind = entry_kind::missing;
+  // The entry's name as it stands in its folder (the path's last name may
+  // differ from it in letter case).
+  std::string name;
   std::uint64_t size = 0;
   std::int64_t modified_seconds = 0;
   long modified_nanoseconds = 0;

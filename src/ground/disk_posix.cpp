@@ -273,7 +273,9 @@ entry_status status(std::string_view path) {
   if (split_path(path, names) && names.empty()) return ::stat(".", &raw) == 0 ? status_of(raw) : entry_status{};
   place at;
   if (find_place(path, at) != 0 || !stat_at(at.in, at.name, raw)) return {};
-  return status_of(raw);
+  entry_status result = status_of(raw);
+  result.name = at.name;
+  return result;
 }
 
 bool list(std::string_view path, std::vector<listed_entry>& entries) {

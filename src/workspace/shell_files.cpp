@@ -191,7 +191,7 @@ void run_copy(const shell_context& context, const shell_words& arguments) {
       if (!entry.is_folder && wildcard_match(pattern, entry.name))
         sources.push_back({in_folder(parts.folder_text, entry.name), entry.name});
   } else if (is_visible(source.text)) {
-    sources.push_back({source.text, parts.name});
+    sources.push_back({source.text, disk::status(source.text).name});
   }
   if (sources.empty()) {
     context.fail(file_not_found);

@@ -51,5 +51,12 @@ TEST(parse_command_line, takes_words_quotes_and_redirections_apart) {
   EXPECT_FALSE(parse_command_line("sort < in.txt").valid);
 }
 
+TEST(unaddressable_names, names_no_command_line_can_hold) {
+  EXPECT_FALSE(is_unaddressable_name("notes v2.txt"));
+  EXPECT_FALSE(is_unaddressable_name("\xC3\xA9t\xC3\xA9.txt"));
+  for (const char* name : {"..\\..\\x.txt", "a\"b.txt", "a\nb.txt", "a\tb.txt", "a\rb.txt"})
+    EXPECT_TRUE(is_unaddressable_name(name)) << name;
+}
+
 }  // namespace
 }  // namespace docbase

@@ -1,12 +1,13 @@
 #include "workspace/shell.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/temp_folder.h"
-#include "workspace/shell_copy.h"
 
 namespace docbase {
 namespace {
@@ -136,7 +137,8 @@ TEST_F(shell_test, dir_bare_lists_matching_names_in_folded_order) {
   run_cases({
       // '_' (0x5F) comes before the folded letters.
       {folder, "dir /b *.txt", {}, "_u.txt\nA.txt\na.TXT\nb.txt\n\xC3\xA9.txt\n", ""},
-      {folder, "dir /b *.", {}, "htm_in\nnoext\nTxt_Wrk\n", ""},
+      // The sub-folders: a file without an extension is not one.
+      {folder, "dir /b *.", {}, "htm_in\nTxt_Wrk\n", ""},
       {folder, "dir /b *.htm*", {}, "c.htm\nc.html\n", ""},
       {folder, "dir /b ?.htm", {}, "c.htm\n", ""},
       {folder, "dir /b  *.TXT > l.txt", {{"l.txt", "_u.txt\r\nA.txt\r\na.TXT\r\nb.txt\r\nl.txt\r\n\xC3\xA9.txt\r\n"}},
@@ -443,13 +445,26 @@ TEST_F(shell_test, paths_outside_the_folder_are_refused) {
   EXPECT_EQ(names, (std::vector<std::string>{"./inner", "./inner/a.txt"}));
 }
 
-TEST_F(shell_test, links_to_folders_are_not_followed_by_del_or_dir_s) {
+// No command sees a link or a special file: a link is never entered, listed,
+// copied or read; named alone, del removes the link itself.
+TEST_F(shell_test, links_and_special_files_are_no_entries_of_the_commands) {
   write_file("target/keep.txt", "k");
   fs::create_directory("folder");
   fs::create_directory_symlink("../target", "folder/link");
-  EXPECT_EQ(shell("dir /b /s folder\\*.*").out, "folder\\link\n");
+  fs::create_symlink("../target/keep.txt", "folder/file_link.txt");
+  ASSERT_EQ(::mkfifo("folder/fifo.txt", 0644), 0);
+  write_file("folder/real.txt", "r");
+  EXPECT_EQ(shell("dir /b /s folder\\*.*").out, "folder\\real.txt\n");
+  EXPECT_EQ(shell("dir /b folder\\*.txt").out, "real.txt\n");
+  EXPECT_EQ(shell("dir /b folder\\link\\*.*").err, "The system cannot find the path specified.\n");
+  EXPECT_EQ(shell("copy folder\\*.txt copied.txt").out, "folder\\real.txt\n        1 file(s) copied.\n");
+  EXPECT_EQ(read_file("copied.txt"), "r");
+  EXPECT_EQ(shell("copy folder\\file_link.txt x.txt").err, "Access is denied.\n");
+  EXPECT_EQ(shell("del /q folder\\*.*").err, "");
+  EXPECT_TRUE(fs::is_symlink("folder/file_link.txt"));
+  EXPECT_TRUE(fs::exists("folder/fifo.txt"));
   EXPECT_EQ(shell("del /q folder\\link").err, "");
-  EXPECT_FALSE(exists("folder/link"));
+  EXPECT_FALSE(fs::is_symlink("folder/link"));
   EXPECT_EQ(read_file("target/keep.txt"), "k");
 }
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "run/run_values.h"
+#include "ground/run_values.h"
 #include "run/scripted_console.h"
 #include "support/temp_folder.h"
 

@@ -1,9 +1,11 @@
-#include "records/record_file.h"
+#include "ground/record_file.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <vector>
 
-#include "records/text.h"
+#include "ground/bytes.h"
 #include "support/temp_folder.h"
 
 namespace docbase {
@@ -16,31 +18,31 @@ class record_file_test : public testing::temp_folder_test {};
 
 std::vector<std::string> read_fields(const std::string& bytes, int count) {
   write_file("in.txt", bytes);
-  record_file file;
+  record_reader file;
   file.open_for_reading("in.txt");
   std::vector<std::string> fields;
-  for (int i = 0; i < count; ++i) fields.push_back(file.read_field());
+  for (int i = 0; i < count; ++i) fields.emplace_back(file.read_field());
   return fields;
 }
 
 std::vector<std::string> read_all_lines(const std::string& bytes) {
   write_file("in.txt", bytes);
-  record_file file;
+  record_reader file;
   file.open_for_reading("in.txt");
   std::vector<std::string> lines;
-  while (!file.at_end_of_file()) lines.push_back(file.read_line());
+  while (!file.at_end_of_file()) lines.emplace_back(file.read_line());
   return lines;
 }
 
 TEST_F(record_file_test, record_round_trip_with_empty_field_and_blank) {
-  record_file out;
+  record_writer out;
   out.open_for_output("out.txt");
   out.write_record({"ab", "", "c d"});
   out.write_record({"a,b"});
   out.close();
   EXPECT_EQ(read_file("out.txt"), "\"ab\",\"\",\"c d\"\r\n\"a,b\"\r\n");
 
-  record_file in;
+  record_reader in;
   in.open_for_reading("out.txt");
   EXPECT_EQ(in.read_field(), "ab");
   EXPECT_EQ(in.read_field(), "");
@@ -76,25 +78,35 @@ TEST_F(record_file_test, field_reading_rules) {
   for (const case_& c : cases) {
     SCOPED_TRACE(c.bytes);
     EXPECT_EQ(read_fields(c.bytes, static_cast<int>(c.fields.size())), c.fields);
-    record_file file;
+    record_reader file;
     file.open_for_reading("in.txt");
     for (std::size_t i = 0; i < c.fields.size(); ++i) file.read_field();
     EXPECT_TRUE(file.at_end_of_file());
   }
 }
 
-TEST_F(record_file_test, field_is_cut_at_4096_bytes_and_the_rest_follows) {
-  std::string long_value(5000, 'w');
-  auto fields = read_fields("\"" + long_value + "\",\"next\"\r\n", 3);
-  EXPECT_EQ(fields[0], std::string(4096, 'w'));
-  EXPECT_EQ(fields[1], std::string(904, 'w') + "\"");
-  EXPECT_EQ(fields[2], "next");
-  // A cut exactly before the closing quote: that quote opens the next field,
-  // which the opening quote of the following field then closes.
-  fields = read_fields("\"" + std::string(4096, 'v') + "\",\"b\"\r\n", 3);
-  EXPECT_EQ(fields[0], std::string(4096, 'v'));
-  EXPECT_EQ(fields[1], ",");
-  EXPECT_EQ(fields[2], "b\"");
+// A field is read whole whatever its length, so that a long word shifts none
+// of the fields after it; a record's fields stay valid together, also where
+// they reach over the reader's buffer.
+TEST_F(record_file_test, fields_of_any_length_are_read_whole) {
+  for (std::size_t length : {4095u, 4096u, 4097u, 70000u, 300000u}) {
+    SCOPED_TRACE(length);
+    std::string long_value(length, 'w');
+    auto fields = read_fields("\"" + long_value + "\",\"next\"\r\n\"x\"", 3);
+    EXPECT_EQ(fields, (std::vector<std::string>{long_value, "next", "x"}));
+  }
+  std::string record;
+  for (int i = 0; i < 3000; ++i) record += "\"field" + std::to_string(i) + "\",";
+  write_file("in.txt", record + "\"last\"\r\n" + record + "\"last\"\r\n");
+  record_reader in;
+  in.open_for_reading("in.txt");
+  for (int pass = 0; pass < 2; ++pass) {
+    std::array<std::string_view, 3001> fields;
+    in.read_record(fields);
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(fields[static_cast<std::size_t>(i)], "field" + std::to_string(i));
+    EXPECT_EQ(fields.back(), "last");
+  }
+  EXPECT_TRUE(in.at_end_of_file());
 }
 
 TEST_F(record_file_test, line_reading_rules) {
@@ -108,9 +120,9 @@ TEST_F(record_file_test, line_reading_rules) {
 
 TEST_F(record_file_test, end_of_file_is_judged_against_the_length_at_open) {
   write_file("grow.txt", "one\r\n");
-  record_file in;
+  record_reader in;
   in.open_for_reading("grow.txt");
-  record_file more;
+  record_writer more;
   more.open_for_append("grow.txt");
   more.write_line("two");
   more.close();
@@ -120,25 +132,44 @@ TEST_F(record_file_test, end_of_file_is_judged_against_the_length_at_open) {
   EXPECT_EQ(in.read_line(), "one");
 }
 
-TEST_F(record_file_test, missing_file_reads_as_empty_and_lost_writes_are_silent) {
-  record_file in;
+TEST_F(record_file_test, a_missing_file_reads_as_empty) {
+  record_reader in;
   in.open_for_reading("missing.txt");
   EXPECT_TRUE(in.at_end_of_file());
   EXPECT_EQ(in.read_field(), "");
   EXPECT_EQ(in.read_line(), "");
-  record_file out;
-  out.open_for_output("no_such_folder\\x.txt");
-  out.write_line("lost");
-  out.close();
+  std::filesystem::create_directory("folder.txt");
+  in.open_for_reading("folder.txt");
+  EXPECT_TRUE(in.at_end_of_file());
+}
+
+// A file the program cannot make is the end of the run, named with the reason.
+TEST_F(record_file_test, a_file_that_cannot_be_made_is_a_fault) {
+  std::filesystem::create_directory("folder.txt");
+  const std::pair<const char*, const char*> cases[] = {
+      {"no_such_folder\\x.txt", "cannot write no_such_folder\\x.txt: No such file or directory"},
+      {"folder.txt", "cannot write folder.txt: Is a directory"},
+      {"..\\escape.txt", "cannot write ..\\escape.txt: outside the run folder"},
+  };
+  for (const auto& [path, message] : cases) {
+    record_writer out;
+    try {
+      out.open_for_output(path);
+      ADD_FAILURE() << path;
+    } catch (const disk_fault& fault) {
+      EXPECT_EQ(fault.message(), message);
+    }
+  }
   EXPECT_FALSE(std::filesystem::exists("no_such_folder"));
+  EXPECT_FALSE(std::filesystem::exists("../escape.txt"));
 }
 
 TEST_F(record_file_test, names_match_without_regard_to_case) {
   write_file("htm_in/Notes.htm", "x\r\n");
-  record_file in;
+  record_reader in;
   in.open_for_reading("HTM_IN\\notes.htm");
   EXPECT_EQ(in.read_line(), "x");
-  record_file out;
+  record_writer out;
   out.open_for_output("htm_in\\NOTES.HTM");
   out.write_line("y");
   out.close();
@@ -146,16 +177,8 @@ TEST_F(record_file_test, names_match_without_regard_to_case) {
   EXPECT_FALSE(std::filesystem::exists("htm_in/NOTES.HTM"));
 }
 
-TEST_F(record_file_test, paths_outside_the_folder_tree_are_refused) {
-  for (const char* path : {"..\\escape.txt", "\\abs.txt", "/tmp/abs.txt", "C:\\x.txt", "a\\..\\..\\b.txt"}) {
-    record_file out;
-    out.open_for_output(path);
-    EXPECT_FALSE(out.is_open()) << path;
-  }
-}
-
 TEST_F(record_file_test, numbers_and_print_zones) {
-  record_file out;
+  record_writer out;
   out.open_for_output("n.txt");
   out.write_number(0, number_end::line_end);
   out.write_number(-7, number_end::line_end);
@@ -171,10 +194,10 @@ TEST_F(record_file_test, numbers_and_print_zones) {
 }
 
 TEST_F(record_file_test, fifty_one_files_open_at_once) {
-  std::vector<record_file> files(51);
+  std::vector<record_writer> files(51);
   for (int i = 0; i < 51; ++i) {
-    files[i].open_for_output("f_" + std::to_string(i) + ".txt");
-    ASSERT_TRUE(files[i].is_open());
+    files[static_cast<std::size_t>(i)].open_for_output("f_" + std::to_string(i) + ".txt");
+    ASSERT_TRUE(files[static_cast<std::size_t>(i)].is_open());
   }
 }
 

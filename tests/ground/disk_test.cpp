@@ -1,0 +1,235 @@
+#include "ground/disk.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ground/record_file.h"
+#include "run/scripted_console.h"
+#include "support/temp_folder.h"
+
+namespace docbase {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::write_file;
+
+// A run folder "run" inside the test's folder, and beside it a decoy folder
+// that no operation in the run folder may change.
+class disk_test : public testing::temp_folder_test {
+ protected:
+  void SetUp() override {
+    temp_folder_test::SetUp();
+    outside_ = folder() / "decoy";
+    write_file(outside_ / "keep.txt", "decoy bytes");
+    write_file(outside_ / "inner" / "deep.txt", "deep decoy");
+    fs::create_directory("run");
+    fs::current_path("run");
+    disk::forget_made_entries();
+  }
+  void TearDown() override {
+    disk::plan_fault({});
+    EXPECT_EQ(read_file(outside_ / "keep.txt"), "decoy bytes");
+    EXPECT_EQ(read_file(outside_ / "inner" / "deep.txt"), "deep decoy");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside_), fs::directory_iterator()), 2);
+    temp_folder_test::TearDown();
+  }
+
+  const fs::path& outside() const { return outside_; }
+
+ private:
+  fs::path outside_;
+};
+
+void write_with_door(std::string_view path, const std::string& bytes, disk::write_mode mode = disk::write_mode::anew) {
+  disk::writing_file file;
+  ASSERT_TRUE(file.open(path, mode)) << path;
+  file.write(bytes.data(), bytes.size());
+  file.close();
+}
+
+std::string read_with_door(std::string_view path) {
+  disk::reading_file file;
+  if (!file.open(path)) return "<" + error_text(file.error()) + ">";
+  std::string bytes(1024, '\0');
+  long long count = file.read(bytes.data(), bytes.size());
+  bytes.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+  return bytes;
+}
+
+TEST_F(disk_test, paths_leave_no_tree_and_names_match_without_regard_to_case) {
+  for (const char* path : {"..\\keep.txt", "\\abs.txt", "/tmp/abs.txt", "C:\\x.txt", "c:x", "a\\..\\..\\keep.txt"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(disk::within_tree(path));
+    EXPECT_EQ(disk::status(path).kind, entry_kind::missing);
+    disk::writing_file file;
+    EXPECT_FALSE(file.open(path, disk::write_mode::anew));
+  }
+  EXPECT_FALSE(disk::within_tree(std::string_view("a\0b", 3)));
+  EXPECT_EQ(disk::status("").kind, entry_kind::folder);
+
+  write_file("Htm_In/Page_01.htm", "page");
+  EXPECT_EQ(read_with_door("HTM_IN\\page_01.HTM"), "page");
+  EXPECT_EQ(read_with_door(".\\htm_in\\.\\Page_01.htm"), "page");
+  // Names made by the door, and by another program since, are found at once.
+  for (int i = 0; i < 50; ++i) write_with_door("htm_in\\f_" + std::to_string(i) + ".txt", "");
+  write_file("Htm_In/Outside.TXT", "made by another program");
+  EXPECT_EQ(read_with_door("htm_in\\outside.txt"), "made by another program");
+  write_with_door("htm_in\\Made_Here.txt", "here");
+  EXPECT_EQ(read_with_door("HTM_IN\\MADE_HERE.TXT"), "here");
+  EXPECT_EQ(disk::remove("htm_in\\made_here.txt"), 0);
+  EXPECT_EQ(disk::status("htm_in\\MADE_HERE.TXT").kind, entry_kind::missing);
+  // A name as written where none matches; a case change by rename keeps the
+  // name as written.
+  write_with_door("htm_in\\New.txt", "new");
+  EXPECT_TRUE(fs::exists("Htm_In/New.txt"));
+  EXPECT_EQ(disk::rename("htm_in\\new.txt", "htm_in\\NEW.txt"), 0);
+  EXPECT_TRUE(fs::exists("Htm_In/NEW.txt"));
+  EXPECT_FALSE(fs::exists("Htm_In/New.txt"));
+}
+
+// A link to a folder is an entry of its own: nothing goes into it, and
+// removing it removes the link.
+TEST_F(disk_test, a_link_to_a_folder_is_never_entered) {
+  fs::create_directory_symlink(outside(), "work");
+  EXPECT_EQ(disk::status("work").kind, entry_kind::link);
+  EXPECT_EQ(disk::status("work\\keep.txt").kind, entry_kind::missing);
+  EXPECT_EQ(read_with_door("work\\keep.txt"), "<Not a directory>");
+  disk::writing_file file;
+  EXPECT_FALSE(file.open("work\\keep.txt", disk::write_mode::anew));
+  EXPECT_EQ(file.error(), ENOTDIR);
+  EXPECT_EQ(disk::make_folder("work"), EEXIST);
+  EXPECT_EQ(disk::make_folder("work\\new"), ENOTDIR);
+  std::vector<listed_entry> entries;
+  EXPECT_FALSE(disk::list("work", entries));
+  EXPECT_EQ(disk::remove_folder("work"), ENOTDIR);
+  EXPECT_TRUE(disk::remove_tree("work"));
+  EXPECT_EQ(disk::remove("work\\keep.txt"), ENOTDIR);
+  EXPECT_EQ(disk::remove("work"), 0);
+  EXPECT_FALSE(fs::is_symlink("work"));
+}
+
+// A folder tree removal takes links out of the tree, never what they lead to.
+TEST_F(disk_test, a_tree_removal_never_leaves_the_tree) {
+  write_file("tree/a/b/c.txt", "c");
+  fs::create_directory_symlink(outside(), "tree/a/to_folder");
+  fs::create_symlink(outside() / "keep.txt", "tree/to_file.txt");
+  fs::create_hard_link(outside() / "keep.txt", "tree/a/second_name.txt");
+  ::mkfifo("tree/fifo.txt", 0644);
+  EXPECT_TRUE(disk::remove_tree("TREE"));
+  EXPECT_FALSE(fs::exists("tree"));
+}
+
+// Writing never goes through another name: a link, a second hard link or a
+// special file at the name is replaced by a new file of its own.
+TEST_F(disk_test, writing_replaces_links_second_names_and_special_files) {
+  fs::create_symlink(outside() / "keep.txt", "symlink.txt");
+  fs::create_hard_link(outside() / "keep.txt", "hard_link.txt");
+  ASSERT_EQ(::mkfifo("fifo.txt", 0644), 0);
+  fs::create_symlink(outside() / "keep.txt", "appended.txt");
+  for (const char* name : {"symlink.txt", "hard_link.txt", "fifo.txt"}) {
+    SCOPED_TRACE(name);
+    write_with_door(name, "run's own");
+    EXPECT_EQ(fs::symlink_status(name).type(), fs::file_type::regular);
+    EXPECT_EQ(fs::hard_link_count(name), 1u);
+    EXPECT_EQ(read_file(name), "run's own");
+  }
+  write_with_door("appended.txt", "appended", disk::write_mode::append);
+  EXPECT_EQ(read_file("appended.txt"), "appended");
+  // A file of its own is written in place, cut to its new length.
+  write_with_door("own.txt", "a longer first content");
+  write_with_door("own.txt", "short");
+  EXPECT_EQ(read_file("own.txt"), "short");
+  write_with_door("own.txt", "+", disk::write_mode::append);
+  EXPECT_EQ(read_file("own.txt"), "short+");
+}
+
+// The texts of txt_in may be links to regular files; nothing else is read
+// through a link, and no special file is opened.
+TEST_F(disk_test, reading_goes_through_a_link_only_to_a_text) {
+  fs::create_directory("txt_in");
+  fs::create_symlink(outside() / "keep.txt", "txt_in/linked.txt");
+  fs::create_symlink("/dev/zero", "txt_in/zero.txt");
+  fs::create_directory_symlink(outside(), "txt_in/folder.txt");
+  ASSERT_EQ(::mkfifo("txt_in/fifo.txt", 0644), 0);
+  fs::create_symlink(outside() / "keep.txt", "linked.txt");
+  EXPECT_EQ(read_with_door("txt_in\\linked.txt"), "decoy bytes");
+  EXPECT_TRUE(disk::is_readable_file("txt_in\\linked.txt"));
+  EXPECT_EQ(read_with_door("txt_in\\zero.txt"), "<not a regular file>");
+  EXPECT_EQ(read_with_door("txt_in\\folder.txt"), "<not a regular file>");
+  EXPECT_EQ(read_with_door("txt_in\\fifo.txt"), "<not a regular file>");
+  EXPECT_EQ(read_with_door("linked.txt"), "<a symbolic link, which is not followed>");
+  EXPECT_TRUE(disk::is_input("TXT_IN\\linked.txt"));
+  EXPECT_FALSE(disk::is_input("linked.txt"));
+  EXPECT_FALSE(disk::is_input("txt_in\\a\\b.txt"));
+  std::vector<listed_entry> entries;
+  ASSERT_TRUE(disk::list("txt_in", entries));
+  EXPECT_EQ(entries.size(), 4u);
+  for (const listed_entry& entry : entries)
+    EXPECT_EQ(entry.kind, entry.name == "fifo.txt" ? entry_kind::special : entry_kind::link) << entry.name;
+}
+
+TEST_F(disk_test, planned_faults_fail_the_nth_operation) {
+  disk::plan_fault({disk::fault_kind::write, 2, ENOSPC});
+  disk::writing_file file;
+  ASSERT_TRUE(file.open("full.txt", disk::write_mode::anew));
+  file.write("a", 1);
+  try {
+    file.write("b", 1);
+    ADD_FAILURE() << "the second write went through";
+  } catch (const disk_fault& fault) {
+    EXPECT_EQ(fault.message(), "cannot write full.txt: No space left on device");
+  }
+  file.close();
+
+  disk::plan_fault({disk::fault_kind::create, 1, EDQUOT});
+  EXPECT_THROW(file.open("quota.txt", disk::write_mode::anew), disk_fault);
+
+  // A read error of a work file ends the run; one of a text is named on the
+  // console, and the text reads as ended there.
+  write_file("work.txt", "line\r\n");
+  disk::plan_fault({disk::fault_kind::read, 1, EIO});
+  record_reader work;
+  work.open_for_reading("work.txt");
+  EXPECT_THROW(work.read_line(), disk_fault);
+  disk::plan_fault({disk::fault_kind::read, 1, EIO});
+  testing::captured_console console;
+  record_reader text;
+  text.open_for_reading("work.txt", read_errors::are_reported);
+  EXPECT_EQ(text.read_line(), "");
+  EXPECT_TRUE(text.at_end_of_file());
+  EXPECT_EQ(console.text(), "cannot read work.txt: Input/output error\n");
+}
+
+// A fault met in a destructor waits for the next call of check_faults.
+TEST_F(disk_test, a_fault_on_the_way_out_of_a_scope_is_kept) {
+  disk::plan_fault({disk::fault_kind::write, 1, EIO});
+  {
+    record_writer out;
+    out.open_for_output("late.txt");
+    out.write_line("never flushed before the end of the scope");
+  }
+  EXPECT_THROW(disk::check_faults(), disk_fault);
+  EXPECT_NO_THROW(disk::check_faults());
+}
+
+TEST_F(disk_test, the_entries_a_run_made_are_known_files_first) {
+  write_file("before.txt", "not the run's");
+  ASSERT_EQ(disk::make_folder("made"), 0);
+  write_with_door("made\\one.txt", "1");
+  write_with_door("made\\two.txt", "2");
+  write_with_door("top.txt", "t");
+  EXPECT_EQ(disk::rename("made\\two.txt", "moved.txt"), 0);
+  EXPECT_EQ(disk::remove("top.txt"), 0);
+  EXPECT_EQ(disk::made_entries(), (std::vector<std::string>{"made/one.txt", "moved.txt", "made"}));
+  EXPECT_TRUE(disk::remove_tree("made"));
+  EXPECT_EQ(disk::made_entries(), (std::vector<std::string>{"moved.txt"}));
+}
+
+}  // namespace
+}  // namespace docbase
