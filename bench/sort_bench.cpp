@@ -14,8 +14,8 @@
 #include <iterator>
 #include <string>
 
-#include "records/merge_sort.h"
-#include "records/record_file.h"
+#include "records/sort_file.h"
+#include "ground/record_file.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::string padded(std::uint64_t value, std::size_t width, char pad) {
 void write_table(const char* name, std::size_t lines) {
   random_source random;
   const char* syllables[] = {"ka", "lo", "mi", "ne", "su", "ta", "ri", "vo", "el", "an", "or", "ux"};
-  docbase::record_file file;
+  docbase::record_writer file;
   file.open_for_output(name);
   for (std::size_t i = 0; i < lines; ++i) {
     std::size_t rank = 1 + random.below(1 + random.below(50000));
@@ -55,6 +55,7 @@ void write_table(const char* name, std::size_t lines) {
     file.write_record({padded(100000000 - occurrence, 8, '0'), id, page, padded(1 + random.below(300), 10, ' '),
                        padded(1 + random.below(120), 6, ' '), word, id, std::to_string(occurrence)});
   }
+  file.close();
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {

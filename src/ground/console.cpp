@@ -1,7 +1,5 @@
 #include "ground/console.h"
 
-#include <unistd.h>
-
 #include <iostream>
 
 #include "ground/bytes.h"
@@ -38,13 +36,8 @@ void write_number(long long value, bool zone) {
 
 int console_column() { return column; }
 
-void flush_console() { std::cout.flush(); }
+void reset_console_column() { column = 1; }
 
-void clear_screen() {
-  if (!::isatty(STDOUT_FILENO)) return;
-  std::cout << "\x1b[H\x1b[2J";
-  flush_console();
-  column = 1;
-}
+void flush_console() { std::cout.flush(); }
 
 }  // namespace docbase

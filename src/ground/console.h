@@ -14,6 +14,8 @@ void write_text(std::string_view text);
 void write_number(long long value, bool zone = false);
 // The column the cursor stands in, 1 at the start of a line.
 int console_column();
+// The cursor stands at the start of a line of a cleared window.
+void reset_console_column();
 // Sends what was written so far to the terminal; done before every command
 // line and every prompt, so that a transcript keeps the run's order.
 void flush_console();

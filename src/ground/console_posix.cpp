@@ -277,6 +277,13 @@ bool input_ended() {
   return ended && pending.empty();
 }
 
+void clear_screen() {
+  if (!::isatty(STDOUT_FILENO)) return;
+  write_text("\x1b[H\x1b[2J");
+  flush_console();
+  reset_console_column();
+}
+
 std::string read_typed_line() {
   flush_console();
   std::string line = raw_active ? read_terminal_line() : read_piped_line();

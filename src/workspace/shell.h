@@ -10,19 +10,9 @@
 #include <iosfwd>
 #include <string_view>
 
-namespace docbase {
+#include "workspace/shell_io.h"
 
-// How copy makes its targets, for files whose further life the caller knows.
-enum class copy_method {
-  // Every target gets its source's bytes: the ordinary copy.
-  bytes,
-  // Every target becomes another name of its source file. Only for files
-  // that nothing writes in place afterwards, under either name.
-  links,
-  // Every source is renamed to its target. Only for sources that nothing
-  // reads afterwards (they may or may not still be there).
-  moves,
-};
+namespace docbase {
 
 // Runs one command line in the current folder. Ordinary output goes to the
 // console unless redirected, error messages to standard error. Console output

@@ -9,10 +9,21 @@
 #include <vector>
 
 #include "ground/record_file.h"
-#include "workspace/shell.h"
 #include "workspace/shell_line.h"
 
 namespace docbase {
+
+// How copy makes its targets, for files whose further life the caller knows.
+enum class copy_method {
+  // Every target gets its source's bytes: the ordinary copy.
+  bytes,
+  // Every target becomes another name of its source file. Only for files
+  // that nothing writes in place afterwards, under either name.
+  links,
+  // Every source is renamed to its target. Only for sources that nothing
+  // reads afterwards (they may or may not still be there).
+  moves,
+};
 
 class shell_output {
  public:
