@@ -20,6 +20,29 @@ void reset_console_column();
 // line and every prompt, so that a transcript keeps the run's order.
 void flush_console();
 
+// The progress line "processed N%" of the console program. A quiet console
+// shows the percent on the front door's progress line instead.
+void write_progress(int percent);
+// A line the user should see in either presentation: a text passed over, a
+// name shortened. On the console program's screen (or its error stream), or
+// on the error stream of the front door, after "docbase: ".
+void notice(std::string_view text, bool error_stream = false);
+
+// The front door's presentation: the stages' lines are kept from the screen
+// (the last message among them is kept, as the reason of a failure), and the
+// progress shows as one line, written over on a terminal (the stage and the
+// percent reached), or as a plain line per stage otherwise.
+void set_console_quiet(bool quiet);
+bool console_quiet();
+// A stage begins (shown on the progress line of a quiet console).
+void show_stage(std::string_view stage);
+// Ends an unfinished progress line, so that what follows stands on a line of
+// its own.
+void end_progress_line();
+// The last line written to a quiet console that holds more than blanks,
+// dashes and equals signs.
+std::string last_console_message();
+
 // Prepares the console for a run: on a terminal, keys are read one at a time
 // without echo; Ctrl+C and the other ending signals put the terminal back
 // and end the process with status 0.
@@ -39,6 +62,8 @@ bool input_ended();
 std::string read_typed_line();
 // Clears the window (only when standard output is a terminal).
 void clear_screen();
+// Whether standard output is a terminal.
+bool output_is_terminal();
 // Puts the terminal back as it was found; safe to call more than once.
 void restore_terminal();
 // Forgets keys read ahead and any end of input seen, for a new standard input.

@@ -277,8 +277,10 @@ bool input_ended() {
   return ended && pending.empty();
 }
 
+bool output_is_terminal() { return ::isatty(STDOUT_FILENO) != 0; }
+
 void clear_screen() {
-  if (!::isatty(STDOUT_FILENO)) return;
+  if (!output_is_terminal() || console_quiet()) return;
   write_text("\x1b[H\x1b[2J");
   flush_console();
   reset_console_column();

@@ -217,6 +217,36 @@ void keep_fault(const disk_fault& fault);
 // Throws the fault kept by keep_fault, if any.
 void check_faults();
 
+// The front door's own business: the folders the user names, outside any run
+// folder, by paths of this system (absolute, or from the folder the front door
+// was started in). The stages never use these.
+namespace outside {
+// The kind of the entry; with follow, that of what a link leads to.
+entry_kind kind_of(const std::string& path, bool follow);
+// The entries of the folder; false when it cannot be read.
+bool list(const std::string& folder, std::vector<listed_entry>& entries);
+// A new folder in parent whose name begins with prefix, made for this process
+// alone: its path, or "" with the error number in error.
+std::string make_private_folder(const std::string& parent, const std::string& prefix, int& error);
+int make_folder(const std::string& path);
+// A symbolic link at link that leads to target.
+int make_link(const std::string& target, const std::string& link);
+int rename(const std::string& from, const std::string& to);
+// Removes the folder and all it holds, going into no link; false when
+// something could not be removed.
+bool remove_tree(const std::string& path);
+// Makes the folder the run folder (the current folder).
+int enter(const std::string& folder);
+// The path made absolute from the current folder (links are not resolved).
+std::string absolute(const std::string& path);
+// The files below the folder and their bytes.
+struct tree_total {
+  std::uint64_t files = 0;
+  std::uint64_t bytes = 0;
+};
+tree_total measure(const std::string& folder);
+}  // namespace outside
+
 // The paths of the files and folders this run made that are still there,
 // files before the folders that hold them.
 std::vector<std::string> made_entries();

@@ -633,3 +633,87 @@ void writing_file::close() {
 }
 
 }  // namespace docbase::disk
+
+namespace docbase::disk::outside {
+
+namespace {
+
+int open_folder_of_system(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+}  // namespace
+
+entry_kind kind_of(const std::string& path, bool follow) {
+  struct stat status {};
+  int result = follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  return result == 0 ? disk::kind_of(status.st_mode) : entry_kind::missing;
+}
+
+bool list(const std::string& path, std::vector<listed_entry>& entries) {
+  entries.clear();
+  int handle = open_folder_of_system(path);
+  if (handle < 0) return false;
+  folder at(handle, "");
+  return read_names(at, entries);
+}
+
+std::string make_private_folder(const std::string& parent, const std::string& prefix, int& error) {
+  std::string pattern = parent + "/" + prefix + "XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    error = errno;
+    return {};
+  }
+  error = 0;
+  return pattern;
+}
+
+int make_folder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno; }
+
+int make_link(const std::string& target, const std::string& link) {
+  return ::symlink(target.c_str(), link.c_str()) == 0 ? 0 : errno;
+}
+
+int rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool remove_tree(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT;
+  if (!S_ISDIR(status.st_mode)) return ::unlink(path.c_str()) == 0;
+  int handle = open_folder_of_system(path);
+  if (handle < 0) return false;
+  folder inside(handle, "");
+  bool all = empty_folder(inside);
+  return ::rmdir(path.c_str()) == 0 && all;
+}
+
+int enter(const std::string& folder_path) { return ::chdir(folder_path.c_str()) == 0 ? 0 : errno; }
+
+std::string absolute(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  std::string here = current_folder();
+  return path.empty() || path == "." ? here : here + "/" + path;
+}
+
+tree_total measure(const std::string& folder_path) {
+  tree_total total;
+  std::vector<listed_entry> entries;
+  if (!list(folder_path, entries)) return total;
+  for (const listed_entry& entry : entries) {
+    std::string path = folder_path + "/" + entry.name;
+    struct stat status {};
+    if (entry.kind == entry_kind::folder) {
+      tree_total inner = measure(path);
+      total.files += inner.files;
+      total.bytes += inner.bytes;
+    } else if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+      ++total.files;
+      total.bytes += static_cast<std::uint64_t>(status.st_size);
+    }
+  }
+  return total;
+}
+
+}  // namespace docbase::disk::outside

@@ -30,9 +30,14 @@ void wait_or_end() {
   wait_for_input();
 }
 
+// The front door waits at no failure screen: the run fails for the reason the
+// screen gives.
+[[noreturn]] void fail_in_front_door() { throw run_failed{last_console_message()}; }
+
 }  // namespace
 
 void choice_prompt(std::string_view first_line, std::string_view second_line) {
+  if (the_run().front_door.yes) return;
   write_line(first_line);
   write_line(second_line);
   flush_console();
@@ -46,6 +51,7 @@ void choice_prompt(std::string_view first_line, std::string_view second_line) {
 }
 
 void confirm_end_prompt() {
+  if (the_run().front_door.active) fail_in_front_door();
   write_line("<1> = continue and end");
   flush_console();
   for (;;) {
@@ -56,6 +62,7 @@ void confirm_end_prompt() {
 }
 
 void any_key_end_prompt() {
+  if (the_run().front_door.active) fail_in_front_door();
   write_line("<...> any key to continue and end");
   flush_console();
   for (;;) {

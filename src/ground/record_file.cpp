@@ -53,8 +53,7 @@ bool record_reader::fill_more() {
   long long count = file_.read(buffer_.data() + fill_, static_cast<std::size_t>(wanted));
   if (count < 0) {
     if (errors_ == read_errors::end_the_run) throw disk_fault{"read", file_.path(), file_.error()};
-    flush_console();
-    write_line(disk_fault{"read", file_.path(), file_.error()}.message());
+    notice(disk_fault{"read", file_.path(), file_.error()}.message());
     count = 0;
   }
   if (count == 0) {

@@ -37,6 +37,16 @@ struct clock_reading {
   int second = 0;
 };
 
+// The front door's settings of a run: it runs the same stages, but answers the
+// questions itself where the user said so, and no screen waits for a key.
+struct front_door_settings {
+  bool active = false;
+  // Every consent and continue question is answered "1".
+  bool yes = false;
+  // The target site, given on the command line instead of typed.
+  std::string target_site;
+};
+
 struct run_values {
   // The path by which the program was started; only ever printed.
   std::string start_path;
@@ -64,6 +74,7 @@ struct run_values {
   int key_word_entry_count = 0;
 
   run_limits limits;
+  front_door_settings front_door;
   // The clock of the date and time lines; the local clock when null. Tests
   // fix it.
   clock_reading (*clock)() = nullptr;
@@ -78,5 +89,11 @@ struct run_ended {};
 
 // Ends the run at once with exit status 0. Nothing is cleaned up.
 [[noreturn]] void end_run();
+
+// Thrown, instead of waiting at a failure screen, when the front door runs the
+// stages: the run failed for the reason the screen gives.
+struct run_failed {
+  std::string reason;
+};
 
 }  // namespace docbase

@@ -40,7 +40,7 @@ bool three_or_more_occurrences() {
 // order, each with the word's form in reading order.
 void write_all_words_index() {
   const bool three_or_more = three_or_more_occurrences();
-  write_line("processed 70%");
+  write_progress(70);
 
   record_writer index;
   index.open_for_output("index.htm");
@@ -58,7 +58,7 @@ void write_all_words_index() {
   while (!table.at_end_of_file()) {
     table.read_record(fields);
     if (first) {
-      if (three_or_more) write_line("processed 80%");
+      if (three_or_more) write_progress(80);
     } else if (fields[0] != word_id) {
       index.write_line("<br>");
     }

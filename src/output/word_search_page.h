@@ -11,7 +11,7 @@
 
 namespace docbase {
 
-// Writes s_[g].htm from wrd_12_[g].txt.
+// Writes s_[g].htm from the group word file wrd_24_[g].txt.
 void write_word_search_page(int group);
 
 // A number r with 0 <= r < 1.

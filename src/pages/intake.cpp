@@ -64,7 +64,7 @@ std::string fitting_name(const std::string& safe) {
   std::size_t base_size = std::min(p - 1, longest > room ? longest - room : 1);
   if (base_size + extension.size() + 6 > longest) extension.resize(4);
   name = free_safe_name(safe.substr(0, base_size) + extension);
-  write_line("txt_in: a text whose name is too long for the pages made from it is taken in as " + name);
+  notice("txt_in: a text whose name is too long for the pages made from it is taken in as " + name);
   return name;
 }
 
@@ -79,9 +79,9 @@ bool copy_into_work_folder(const std::string& name, const std::string& safe_name
 void take_in_directly(const std::string& name, std::string_view reason) {
   std::string safe_name = fitting_name(safe_text_name(name));
   if (copy_into_work_folder(name, safe_name, false))
-    write_line("txt_in: a text whose name " + std::string(reason) + " is taken in as " + safe_name);
+    notice("txt_in: a text whose name " + std::string(reason) + " is taken in as " + safe_name);
   else
-    write_line("txt_in: a text whose name " + std::string(reason) + " could not be copied to " + safe_name);
+    notice("txt_in: a text whose name " + std::string(reason) + " could not be copied to " + safe_name);
 }
 
 // The wildcard copy cannot bring over every text: a name that no command line

@@ -1,7 +1,5 @@
 #include "pages/word_extraction.h"
 
-#include <iostream>
-
 #include <string>
 
 #include "ground/record_file.h"
@@ -160,7 +158,7 @@ void page_scanner::collect_words(const word_handler& found) {
 constexpr std::size_t widest_column = 999999;
 
 void extract_words() {
-  write_line("processed 1%");
+  write_progress(1);
   run_shell("dir /b page_*.htm > dir_02.txt");
   record_reader list;
   record_writer words;
@@ -193,9 +191,9 @@ void extract_words() {
         trace.write_line(word);
       });
       if (beyond_widest_column) {
-        flush_console();
-        std::cerr << entry << ", line " << scanner.line_number() << ": words beyond byte " << widest_column
-                  << " of the line are left out of the index\n";
+        notice(entry + ", line " + std::to_string(scanner.line_number()) + ": words beyond byte " +
+                   std::to_string(widest_column) + " of the line are left out of the index",
+               true);
       }
     }
     page.close();

@@ -35,7 +35,7 @@ void build_group_files() {
   }
   const int group_count = grouping.group_count();
   sort_file("group_page_all.txt", "group_page_all_sort.txt");
-  write_line("processed 40%");
+  write_progress(40);
 
   // The records of wrd_01.txt again, in reading order, each with the numbers
   // the key order gave it by its index.

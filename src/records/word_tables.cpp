@@ -296,7 +296,7 @@ void build_word_tables() {
   external_sort sorter(plan);
   page_table pages;
   std::uint64_t records = scan_words(pages, sorter);
-  write_line("processed 20%");
+  write_progress(20);
 
   key_order_pass pass(pages, records);
   sorter.finish([&](std::string_view line) {
@@ -310,7 +310,7 @@ void build_word_tables() {
     write_line("sort error");
     end_run();
   }
-  write_line("processed 30%");
+  write_progress(30);
 }
 
 }  // namespace docbase

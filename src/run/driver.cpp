@@ -36,6 +36,7 @@ namespace {
 template <typename stage_function>
 void stage(const char* name, stage_function&& body) {
   static const bool timed = std::getenv("DOCBASE_TIMINGS") != nullptr;
+  show_stage(name);
   auto start = std::chrono::steady_clock::now();
   body();
   // A fault met where it could not be thrown (closing a file on the way out
@@ -63,13 +64,26 @@ void show_results_screen() {
 }  // namespace
 
 void run() {
+  // The front door shows only the screens that ask the user something (with
+  // --yes only the terms of use, accepted), and no results screen.
+  const front_door_settings& front_door = the_run().front_door;
+  auto show_screens = [&front_door](bool shown) {
+    if (front_door.active) set_console_quiet(!shown);
+  };
+  show_screens(false);
   run_shell("chcp");
   stage("establish_program_site", establish_program_site);
+  show_screens(true);
   stage("show_start_screens", show_start_screens);
-  stage("check_tools", check_tools);
+  show_screens(false);
+  // The probes look for the program's own file in the folder it runs in; the
+  // front door runs in a work folder of its own, with no program file.
+  if (!front_door.active) stage("check_tools", check_tools);
   stage("prepare_workspace", prepare_workspace);
   stage("intake_texts", intake_texts);
+  show_screens(!front_door.yes);
   stage("convert_texts", convert_texts);
+  show_screens(false);
   stage("refresh_working_folders", refresh_working_folders);
   stage("ask_target_site", ask_target_site);
   stage("create_output_folders", create_output_folders);
@@ -77,10 +91,10 @@ void run() {
   stage("write_promote_page", write_promote_page);
   stage("list_and_normalise_pages", list_and_normalise_pages);
   stage("extract_words", extract_words);
-  write_line("processed 10%");
+  write_progress(10);
   stage("build_word_tables", build_word_tables);
   stage("build_group_files", build_group_files);
-  write_line("processed 50%");
+  write_progress(50);
   stage("write_group_pages", [] {
     keep_group_copies();
     for (int group = 1; group <= the_run().group_count; ++group) {
@@ -89,11 +103,11 @@ void run() {
       write_word_search_page(group);
     }
   });
-  write_line("processed 60%");
+  write_progress(60);
   stage("write_all_words_index", write_all_words_index);
-  write_line("processed 90%");
+  write_progress(90);
   stage("finish_output", finish_output);
-  show_results_screen();
+  if (!front_door.active) show_results_screen();
 }
 
 }  // namespace docbase

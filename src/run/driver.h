@@ -4,8 +4,9 @@
 
 namespace docbase {
 
-// Performs one run in the current folder. Returns at its normal end; an early
-// exit throws run_ended (end_run).
+// Performs one run in the current folder. The console program's run ends at
+// the results screen, an early exit throwing run_ended (end_run); the front
+// end's returns at its normal end, and a failure screen throws run_failed.
 void run();
 
 }  // namespace docbase

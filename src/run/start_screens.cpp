@@ -29,7 +29,10 @@ void show_terms_of_use() {
   write_line("====================================");
   write_line("Do you accept the terms of use?");
   write_line();
-  choice_prompt("<1> yes, continue", "<2> no, end");
+  if (the_run().front_door.yes)
+    write_line("The terms of use are accepted with --yes.");
+  else
+    choice_prompt("<1> yes, continue", "<2> no, end");
 }
 
 void show_font_advice() {
@@ -67,6 +70,8 @@ void show_installation_advice() {
 
 void show_start_screens() {
   show_terms_of_use();
+  // Answered by --yes, the advice on the console window is left out.
+  if (the_run().front_door.yes) return;
   show_font_advice();
   show_installation_advice();
 }

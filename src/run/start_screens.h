@@ -5,6 +5,7 @@
 namespace docbase {
 
 // Shows the three screens one below the other; "2" at any of them ends the run.
+// With the front door's --yes, only the terms of use, accepted.
 void show_start_screens();
 
 }  // namespace docbase

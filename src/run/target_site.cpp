@@ -27,6 +27,10 @@ std::string parse_target_field(std::string_view line) {
 }
 
 void ask_target_site() {
+  if (the_run().front_door.active) {
+    the_run().target_site = the_run().front_door.target_site;
+    return;
+  }
   write_line();
   write_line("-----------------------");
   write_line();

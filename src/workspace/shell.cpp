@@ -142,7 +142,12 @@ void run_command(const shell_context& context, const shell_words& words) {
 
 void run_shell(std::string_view command_line, copy_method method) {
   flush_console();
-  run_shell(command_line, std::cout, std::cerr, method);
+  // A quiet console shows neither the commands' output nor their messages.
+  static std::ostream nowhere(nullptr);
+  if (console_quiet())
+    run_shell(command_line, nowhere, nowhere, method);
+  else
+    run_shell(command_line, std::cout, std::cerr, method);
 }
 
 void run_shell(std::string_view command_line, std::ostream& out, std::ostream& err, copy_method method) {

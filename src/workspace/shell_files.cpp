@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ground/bytes.h"
+#include "ground/console.h"
 #include "ground/disk.h"
 #include "workspace/shell_names.h"
 
@@ -93,7 +94,8 @@ bool copy_bytes(const shell_context& context, std::string_view source, std::stri
     // of the run's own that cannot be read is a fault of the disk.
     disk_fault fault{"read", std::string(source), outcome.error};
     if (!disk::is_input(source)) throw fault;
-    context.fail(fault.message());
+    context.out.flush_console();
+    notice(fault.message(), true);
   } else {
     context.fail(outcome.source_failed && outcome.error == ENOENT ? file_not_found : "Access is denied.");
   }

@@ -95,7 +95,7 @@ void report_passed_over_texts() {
   std::sort(passed_over.begin(), passed_over.end(), folded_less);
   for (const std::string& name : passed_over)
     if (wildcard_match("*.txt", name))
-      write_line("txt_in\\" + printable_name(name) + " is not a regular file and is passed over");
+      notice("txt_in\\" + printable_name(name) + " is not a regular file and is passed over");
 }
 
 }  // namespace
@@ -238,7 +238,7 @@ void finish_output() {
   // deleted; a finished run leaves no working file behind.
   delete_file("dir_01.txt");
 
-  write_line("processed 100%");
+  write_progress(100);
 
   // Issued as they stand; nothing depends on their effect.
   run_shell("cd ..");
