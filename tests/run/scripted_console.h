@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "run/console.h"
+#include "ground/console.h"
 
 namespace docbase::testing {
 
