@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -127,6 +128,37 @@ TEST_F(pages_e2e_test, texts_named_page_or_with_a_backslash_get_pages_of_their_o
   std::string third = read_file(folder() / "htm_out" / "page_03.htm");
   EXPECT_TRUE(holds_in_order(second, {"htm_wrk\\a_b.htm", "second", "text"})) << second;
   EXPECT_TRUE(holds_in_order(third, {"htm_wrk\\file_page.htm", "first", "text"})) << third;
+}
+
+// A text may be a link to a file elsewhere: it is read through the link and
+// indexed like any other, and neither the link nor its file changes. A FIFO
+// and a folder with a text's name are no texts: each is named once and passed
+// over, and nothing waits on the FIFO.
+TEST_F(pages_e2e_test, a_linked_text_is_indexed_and_what_is_no_text_is_passed_over) {
+  write_file(folder() / "mine" / "linked.txt", "linked words\n");
+  write_file(folder() / "txt_in" / "plain.txt", "plain words\n");
+  fs::create_symlink(folder() / "mine" / "linked.txt", folder() / "txt_in" / "story.txt");
+  ASSERT_EQ(::mkfifo((folder() / "txt_in" / "pipe.txt").c_str(), 0600), 0);
+  fs::create_directory(folder() / "txt_in" / "folder.txt");
+
+  auto result = run_program(folder(), "1111\n1");
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(holds_in_order(result.out, {"txt_in\\folder.txt is not a regular file and is passed over\n",
+                                          "txt_in\\pipe.txt is not a regular file and is passed over\n"}))
+      << result.out;
+  EXPECT_NE(result.out.find("number of files = 2\n"), std::string::npos) << result.out;
+  EXPECT_EQ(numbered_pages(folder() / "htm_out"),
+            (std::set<std::string>{"page_01.htm", "page_02.htm", "page_03.htm"}));
+  EXPECT_TRUE(
+      holds_in_order(read_file(folder() / "htm_out" / "page_02.htm"), {"htm_wrk\\plain.htm", "plain", "words"}));
+  EXPECT_TRUE(
+      holds_in_order(read_file(folder() / "htm_out" / "page_03.htm"), {"htm_wrk\\story.htm", "linked", "words"}));
+
+  EXPECT_TRUE(fs::is_symlink(folder() / "txt_in" / "story.txt"));
+  EXPECT_EQ(read_file(folder() / "mine" / "linked.txt"), "linked words\n");
+  EXPECT_TRUE(fs::is_fifo(folder() / "txt_in" / "pipe.txt"));
+  EXPECT_TRUE(fs::is_directory(folder() / "txt_in" / "folder.txt"));
 }
 
 }  // namespace

@@ -267,6 +267,41 @@ TEST_F(run_e2e_test, developer_folder_answers_every_choice_by_itself) {
   EXPECT_TRUE(fs::is_directory(developer / "htm_out"));
 }
 
+// A disk that refuses a file, early in the run (the first file written), in
+// the middle (a file created while the pages are normalised) or late (a
+// write of an output page), ends the run with the framed message and status
+// 1, and leaves no file of the run behind: txt_in stays as it was, htm_out
+// (when the run got as far as making it) is empty.
+TEST_F(run_e2e_test, a_disk_fault_ends_the_run_with_a_framed_message_and_removes_what_it_made) {
+  const std::string frame_start = "\n----------------------------\ncannot write ";
+  const std::string frame_end = ": No space left on device\nThe run has ended; the files it made are removed.\n\n";
+  for (const char* fault : {"write:1", "create:30", "write:80"}) {
+    SCOPED_TRACE(fault);
+    for (const auto& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());
+    write_texts();
+    std::map<std::string, std::string> texts = files_in("txt_in");
+    program_result result =
+        run_program(folder(), "1111  www.Example.org , x\n1", true, "DOCBASE_DISK_FAULT=" + std::string(fault));
+    EXPECT_EQ(result.status, 1) << result.out;
+    ASSERT_TRUE(result.out.ends_with(frame_end)) << result.out;
+    std::size_t frame = result.out.rfind(frame_start);
+    ASSERT_NE(frame, std::string::npos) << result.out;
+    // The path stands alone between the action and the reason.
+    std::size_t path_start = frame + frame_start.size();
+    std::string path = result.out.substr(path_start, result.out.size() - frame_end.size() - path_start);
+    EXPECT_FALSE(path.empty());
+    EXPECT_EQ(path.find('\n'), std::string::npos) << path;
+
+    EXPECT_EQ(files_in("txt_in"), texts);
+    std::vector<std::string> left = names_here();
+    std::erase(left, "htm_out/");
+    EXPECT_EQ(left, (names{"txt_in/", "www.example.com.exe"}));
+    if (fs::exists("htm_out")) {
+      EXPECT_TRUE(fs::is_empty("htm_out"));
+    }
+  }
+}
+
 TEST_F(run_e2e_test, started_from_a_folder_without_an_exe_name_the_find_probe_fails) {
   write_texts();
   program_result result = run_program(folder(), "1111", /*copy_executable=*/false);

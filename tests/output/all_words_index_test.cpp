@@ -1,27 +1,24 @@
+#include "output/all_words_index.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-
-#include "output/output_stages.h"
+#include "ground/console.h"
 #include "output_fixture.h"
-#include "run/console.h"
 
 namespace docbase::testing {
 namespace {
-
-std::string record(const std::string& id, int group, const std::string& page, int line, int column,
-                   const std::string& word, int occurrence) {
-  char fields[80];
-  std::snprintf(fields, sizeof fields, "\"%5d\",\"%s\",\"%10d\",\"%6d\"", group, page.c_str(), line, column);
-  return "\"" + id + "\"," + fields + ",\"" + word + "\",\"" + std::to_string(occurrence) + "\"\r\n";
-}
 
 std::vector<std::string> index_head() {
   std::vector<std::string> lines = head_lines("index of key words");
   append(lines, description_lines());
   append(lines, {"<br><br>", "Use a combination of two keys (CTRL + F) to search.", "<br><br>"});
   return lines;
+}
+
+std::string entry(const std::string& id, int group, int occurrences) {
+  const std::string g = std::to_string(group);
+  return "&nbsp;&nbsp;<a href=\"i_" + g + ".htm#" + id + "\" id=\"" + id + "\">(i_" + g + ",&nbsp;&nbsp;" +
+         std::to_string(occurrences) + ")</a>";
 }
 
 class all_words_index_test : public output_test {
@@ -35,47 +32,51 @@ class all_words_index_test : public output_test {
   }
 };
 
-// Records in the order the group tables were written, which the stage sorts,
-// and the same records sorted already.
+// Two texts: page_01.htm and page_02.htm form group 1, page_03.htm group 2.
+// In key order (word, page, line, word bytes, column) the records are
+// apple: 0 Apple (page 1, line 3), 1 apple (page 1, line 3), 2 apple
+// (page 2); last: 3; zebra: 4 Zebra (page 1), 5 ZEBRA (page 2), 6 zebra
+// (page 3). The ids are those indexes; each word shows the form of its first
+// occurrence in reading order (apple at column 5, not Apple at 11, which key
+// order puts first) and one entry per group with its count there.
 TEST_F(all_words_index_test, entries_per_word_and_group_with_their_counts) {
-  std::vector<std::string> records = {record("id00000003", 1, "page_01.htm", 4, 5, "Zebra", 1),
-                                      record("id00000000", 1, "page_01.htm", 9, 5, "apple", 2),
-                                      record("id00000000", 1, "page_01.htm", 3, 5, "Apple", 1),
-                                      record("id00000003", 2, "page_03.htm", 2, 5, "zebra", 3),
-                                      record("id00000000", 1, "page_02.htm", 1, 9, "apple", 3),
-                                      record("id00000003", 1, "page_02.htm", 5, 5, "ZEBRA", 2),
-                                      record("id00000005", 2, "page_03.htm", 7, 5, "last", 1)};
-  std::vector<std::string> expected = index_head();
-  append(expected,
-         {"Apple", "&nbsp;&nbsp;<a href=\"i_1.htm#id00000000\" id=\"id00000000\">(i_1,&nbsp;&nbsp;3)</a>", "<br>",
-          "Zebra", "&nbsp;&nbsp;<a href=\"i_1.htm#id00000003\" id=\"id00000003\">(i_1,&nbsp;&nbsp;2)</a>",
-          "&nbsp;&nbsp;<a href=\"i_2.htm#id00000003\" id=\"id00000003\">(i_2,&nbsp;&nbsp;1)</a>", "<br>", "last",
-          "&nbsp;&nbsp;<a href=\"i_2.htm#id00000005\" id=\"id00000005\">(i_2,&nbsp;&nbsp;1)</a>", "</body>",
-          "</html>"});
-  for (bool in_order : {false, true}) {
-    SCOPED_TRACE(in_order);
-    if (in_order) std::sort(records.begin(), records.end());
-    std::string table;
-    for (const std::string& line : records) table += line;
-    write_file("wrd_15.txt", table);
+  make_word_tables({word_record("apple", "page_01.htm", 3, 5), word_record("Apple", "page_01.htm", 3, 11),
+                    word_record("Zebra", "page_01.htm", 4, 5), word_record("apple", "page_02.htm", 1, 9),
+                    word_record("ZEBRA", "page_02.htm", 5, 5), word_record("zebra", "page_03.htm", 2, 5),
+                    word_record("last", "page_03.htm", 7, 5)},
+                   2);
+  ASSERT_EQ(the_run().group_count, 2);
 
-    EXPECT_EQ(write_index(), "processed 70%\nprocessed 80%\n");
-    EXPECT_EQ(read_file("index.htm"), crlf(expected));
-  }
-}
-
-TEST_F(all_words_index_test, a_table_of_two_records_prints_no_80_percent) {
-  write_file("wrd_15.txt", record("id00000001", 1, "page_01.htm", 4, 5, "word", 2) +
-                               record("id00000001", 1, "page_01.htm", 3, 5, "Word", 1));
-  EXPECT_EQ(write_index(), "processed 70%\n");
+  EXPECT_EQ(write_index(), "processed 70%\nprocessed 80%\n");
   std::vector<std::string> expected = index_head();
-  append(expected, {"Word", "&nbsp;&nbsp;<a href=\"i_1.htm#id00000001\" id=\"id00000001\">(i_1,&nbsp;&nbsp;2)</a>",
-                    "</body>", "</html>"});
+  append(expected, {"apple", entry("id00000000", 1, 3), "<br>", "last", entry("id00000003", 2, 1), "<br>", "Zebra",
+                    entry("id00000004", 1, 2), entry("id00000004", 2, 1), "</body>", "</html>"});
   EXPECT_EQ(read_file("index.htm"), crlf(expected));
 }
 
-TEST_F(all_words_index_test, an_empty_table_gives_the_head_and_the_closing_lines) {
-  write_file("wrd_15.txt", "");
+// "processed 80%" follows only when the words occur three times or more in
+// all, in one group or in several.
+TEST_F(all_words_index_test, two_occurrences_print_no_80_percent_three_do) {
+  make_word_tables({word_record("Word", "page_01.htm", 3, 5), word_record("word", "page_01.htm", 4, 5)}, 1);
+  EXPECT_EQ(write_index(), "processed 70%\n");
+  std::vector<std::string> expected = index_head();
+  append(expected, {"Word", entry("id00000000", 1, 2), "</body>", "</html>"});
+  EXPECT_EQ(read_file("index.htm"), crlf(expected));
+
+  // page_01.htm and page_02.htm in group 1, page_03.htm in group 2: three
+  // words, once each.
+  make_word_tables({word_record("one", "page_01.htm", 1, 5), word_record("two", "page_02.htm", 1, 5),
+                    word_record("three", "page_03.htm", 1, 5)},
+                   2);
+  EXPECT_EQ(write_index(), "processed 70%\nprocessed 80%\n");
+  expected = index_head();
+  append(expected, {"one", entry("id00000000", 1, 1), "<br>", "three", entry("id00000001", 2, 1), "<br>", "two",
+                    entry("id00000002", 1, 1), "</body>", "</html>"});
+  EXPECT_EQ(read_file("index.htm"), crlf(expected));
+}
+
+TEST_F(all_words_index_test, no_words_give_the_head_and_the_closing_lines) {
+  make_word_tables({}, 1);
   EXPECT_EQ(write_index(), "processed 70%\n");
   std::vector<std::string> expected = index_head();
   append(expected, {"</body>", "</html>"});

@@ -11,12 +11,13 @@
 namespace docbase::testing {
 namespace {
 
-std::string record(const std::string& id, const std::string& page, int line, int column, const std::string& word,
-                   int occurrence) {
-  char place[40];
-  std::snprintf(place, sizeof place, "\"%10d\",\"%6d\"", line, column);
-  return "\"" + id + "\",\"" + page + "\"," + place + ",\"" + word + "\",\"" + id + "\",\"" +
-         std::to_string(occurrence) + "\"\r\n";
+// A record of word_pages_[g].txt: word id, page, the word as its first
+// occurrence on the page has it, that occurrence's number, the number of
+// occurrences on the page.
+std::string word_page(const std::string& id, const std::string& page, const std::string& word, int occurrence,
+                      int count) {
+  return "\"" + id + "\",\"" + page + "\",\"" + word + "\",\"" + std::to_string(occurrence) + "\",\"" +
+         std::to_string(count) + "\"\r\n";
 }
 
 std::string id_of(int number) {
@@ -71,15 +72,22 @@ std::vector<std::string> entries_before_blocks(const std::string& page) {
 
 class key_word_index_test : public output_test {};
 
+// Groups of two pages, as a run of two texts makes them: page_01.htm and
+// page_02.htm form group 1, page_03.htm and page_04.htm group 2, which closes
+// it, so that a third group, empty, follows. In key order (word, page, line,
+// word bytes, column) the records are first 0, second 1, word 2-6 (page_03.htm:
+// Word, word, word; page_04.htm: WORD at column 11 before word at column 5),
+// zebra 7-8. An entry shows the word as its first occurrence on the page in
+// reading order has it and links to that occurrence's number: on page_04.htm
+// "word", number 5.
 TEST_F(key_word_index_test, page_with_its_entry_forms_and_the_contents_page) {
-  the_run().group_count = 2;
-  write_file("wrd_14_2.txt", record("id00000004", "page_02.htm", 3, 5, "Word", 1) +
-                                 record("id00000004", "page_02.htm", 4, 5, "word", 2) +
-                                 record("id00000004", "page_02.htm", 7, 9, "word", 3) +
-                                 record("id00000004", "page_03.htm", 2, 5, "WORD", 4) +
-                                 record("id00000007", "page_03.htm", 6, 5, "zebra", 1) +
-                                 record("id00000007", "page_03.htm", 8, 5, "zebra", 2));
-  write_file("group_page_all_sort.txt", crlf({"page_01.htm", "page_02.htm", "page_03.htm"}));
+  make_word_tables({word_record("first", "page_01.htm", 1, 5), word_record("second", "page_02.htm", 1, 5),
+                    word_record("Word", "page_03.htm", 3, 5), word_record("word", "page_03.htm", 4, 5),
+                    word_record("word", "page_03.htm", 7, 9), word_record("word", "page_04.htm", 2, 5),
+                    word_record("WORD", "page_04.htm", 2, 11), word_record("zebra", "page_04.htm", 6, 5),
+                    word_record("zebra", "page_04.htm", 8, 5)},
+                   2);
+  ASSERT_EQ(the_run().group_count, 3);
 
   write_key_word_index_page(2);
 
@@ -88,20 +96,20 @@ TEST_F(key_word_index_test, page_with_its_entry_forms_and_the_contents_page) {
   append(expected, description_lines());
   append(expected, {"<br><br>", "<a href=\"files_list.htm\"> Content </a><br>", "<br>",
                     "<br>",
-                    "<a href=\"page_02.htm#id00000004\" id=\"id00000004\">Word</a>&nbsp;&nbsp;&nbsp; (page_02.htm, 3)",
-                    "&nbsp;&nbsp;<a href=\"s_2.htm#id00000004_1\">s_2</a>",
-                    "&nbsp;&nbsp;<a href=\"index.htm#id00000004\"> index</a>",
-                    "&nbsp;&nbsp;<a href=\"files_list.htm#page_02.htm\"> Content </a>",
+                    "<a href=\"page_03.htm#id00000002\" id=\"id00000002\">Word</a>&nbsp;&nbsp;&nbsp; (page_03.htm, 3)",
+                    "&nbsp;&nbsp;<a href=\"s_2.htm#id00000002_1\">s_2</a>",
+                    "&nbsp;&nbsp;<a href=\"index.htm#id00000002\"> index</a>",
+                    "&nbsp;&nbsp;<a href=\"files_list.htm#page_03.htm\"> Content </a>",
                     "&nbsp;&nbsp; <a href=\"https://www.google.com/search?q=Word site:www.example.com\"> "
                     "www.example.com</a>",
                     "<br>",
-                    "<a href=\"page_03.htm#id00000004\" id=\"id00000004\">WORD</a>&nbsp;&nbsp;&nbsp; (page_03.htm, 1)",
-                    "&nbsp;&nbsp;<a href=\"s_2.htm#id00000004_4\">s_2</a>",
-                    "&nbsp;&nbsp;<a href=\"index.htm#id00000004\"> index</a>",
-                    "&nbsp;&nbsp;<a href=\"files_list.htm#page_03.htm\"> Content </a>",
-                    "&nbsp;&nbsp; <a href=\"https://www.google.com/search?q=WORD site:www.example.com\"> "
+                    "<a href=\"page_04.htm#id00000002\" id=\"id00000002\">word</a>&nbsp;&nbsp;&nbsp; (page_04.htm, 2)",
+                    "&nbsp;&nbsp;<a href=\"s_2.htm#id00000002_5\">s_2</a>",
+                    "&nbsp;&nbsp;<a href=\"index.htm#id00000002\"> index</a>",
+                    "&nbsp;&nbsp;<a href=\"files_list.htm#page_04.htm\"> Content </a>",
+                    "&nbsp;&nbsp; <a href=\"https://www.google.com/search?q=word site:www.example.com\"> "
                     "www.example.com</a>",
-                    "<a href=\"page_03.htm#id00000007\" id=\"id00000007\">zebra</a>&nbsp;&nbsp;&nbsp; (page_03.htm, "
+                    "<a href=\"page_04.htm#id00000007\" id=\"id00000007\">zebra</a>&nbsp;&nbsp;&nbsp; (page_04.htm, "
                     "2)<br>",
                     "</body>", "</html>"});
   EXPECT_EQ(read_file("i_2.htm"), crlf(expected));
@@ -110,40 +118,42 @@ TEST_F(key_word_index_test, page_with_its_entry_forms_and_the_contents_page) {
   append(contents, description_lines());
   append(contents, {"<br>", "<a href=\"page_01.htm\"><span id = \"page_01.htm\" >page_01.htm</span></a><br>",
                     "<a href=\"page_02.htm\"><span id = \"page_02.htm\" >page_02.htm</span></a><br>",
-                    "<a href=\"page_03.htm\"><span id = \"page_03.htm\" >page_03.htm</span></a><br>", "<br><br>",
+                    "<a href=\"page_03.htm\"><span id = \"page_03.htm\" >page_03.htm</span></a><br>",
+                    "<a href=\"page_04.htm\"><span id = \"page_04.htm\" >page_04.htm</span></a><br>", "<br><br>",
                     "</body>", "</html>"});
   EXPECT_EQ(read_file("files_list.htm"), crlf(contents));
 }
 
 TEST_F(key_word_index_test, a_single_record_run_is_one_line_and_without_program_site_entries_have_five_lines) {
   the_run().program_site = "";
-  write_file("wrd_14_1.txt", record("id00000001", "page_01.htm", 3, 5, "alpha", 1) +
-                                 record("id00000002", "page_01.htm", 3, 11, "beta", 1) +
-                                 record("id00000002", "page_01.htm", 5, 11, "beta", 2));
+  make_word_tables({word_record("alpha", "page_01.htm", 3, 5), word_record("beta", "page_01.htm", 3, 11),
+                    word_record("beta", "page_01.htm", 5, 11)},
+                   1);
   write_key_word_index_page(1);
   std::string page = read_file("i_1.htm");
   EXPECT_NE(page.find(crlf({"<br>", "<br>",
-                            "<a href=\"page_01.htm#id00000001\" id=\"id00000001\">alpha</a>&nbsp;&nbsp;&nbsp; "
+                            "<a href=\"page_01.htm#id00000000\" id=\"id00000000\">alpha</a>&nbsp;&nbsp;&nbsp; "
                             "(page_01.htm, 1)",
-                            "&nbsp;&nbsp;<a href=\"s_1.htm#id00000001_1\">s_1</a>",
-                            "&nbsp;&nbsp;<a href=\"index.htm#id00000001\"> index</a>",
+                            "&nbsp;&nbsp;<a href=\"s_1.htm#id00000000_1\">s_1</a>",
+                            "&nbsp;&nbsp;<a href=\"index.htm#id00000000\"> index</a>",
                             "&nbsp;&nbsp;<a href=\"files_list.htm#page_01.htm\"> Content </a>",
-                            "<a href=\"page_01.htm#id00000002\" id=\"id00000002\">beta</a>&nbsp;&nbsp;&nbsp; "
+                            "<a href=\"page_01.htm#id00000001\" id=\"id00000001\">beta</a>&nbsp;&nbsp;&nbsp; "
                             "(page_01.htm, 2)<br>",
                             "</body>", "</html>"})),
             std::string::npos);
 
-  write_file("wrd_14_1.txt", record("id00000001", "page_01.htm", 3, 5, "alpha", 1) +
-                                 record("id00000001", "page_01.htm", 3, 11, "Alpha", 2));
+  // One word, twice on one page: one entry, in the form that reading order
+  // meets first (key order puts Alpha first).
+  make_word_tables({word_record("alpha", "page_01.htm", 3, 5), word_record("Alpha", "page_01.htm", 3, 11)}, 1);
   write_key_word_index_page(1);
   EXPECT_TRUE(read_file("i_1.htm").ends_with(
-      crlf({"<br>", "<a href=\"page_01.htm#id00000001\" id=\"id00000001\">alpha</a>&nbsp;&nbsp;&nbsp; (page_01.htm, "
+      crlf({"<br>", "<a href=\"page_01.htm#id00000000\" id=\"id00000000\">alpha</a>&nbsp;&nbsp;&nbsp; (page_01.htm, "
                     "2)<br>",
             "</body>", "</html>"})));
 }
 
-TEST_F(key_word_index_test, a_group_without_records_has_no_entry) {
-  write_file("wrd_14_1.txt", "");
+TEST_F(key_word_index_test, a_group_without_words_has_no_entry) {
+  make_word_tables({}, 1);
   write_key_word_index_page(1);
   std::vector<std::string> expected = head_lines("index of key words");
   append(expected, promotional_lines());
@@ -157,11 +167,11 @@ TEST_F(key_word_index_test, a_group_without_records_has_no_entry) {
 // then gets the block after its 53rd entry, the next one 101 entries later.
 TEST_F(key_word_index_test, promotional_block_after_every_101st_entry_of_the_run) {
   std::string first;
-  for (int i = 1; i <= 150; ++i) first += record(id_of(i), "page_01.htm", i, 5, "word" + std::to_string(i), 1);
+  for (int i = 1; i <= 150; ++i) first += word_page(id_of(i), "page_01.htm", "word" + std::to_string(i), 1, 1);
   std::string second;
-  for (int i = 1; i <= 160; ++i) second += record(id_of(i), "page_02.htm", i, 5, "word" + std::to_string(i), 2);
-  write_file("wrd_14_1.txt", first);
-  write_file("wrd_14_2.txt", second);
+  for (int i = 1; i <= 160; ++i) second += word_page(id_of(i), "page_02.htm", "word" + std::to_string(i), 2, 1);
+  write_file("word_pages_1.txt", first);
+  write_file("word_pages_2.txt", second);
 
   write_key_word_index_page(1);
   write_key_word_index_page(2);

@@ -1,13 +1,19 @@
 #pragma once
-// A temp folder with the run values of an ordinary run, a fixed clock, and
-// helpers that write the lines of a file with CR LF.
+// A temp folder with the run values of an ordinary run, a fixed clock,
+// helpers that write the lines of a file with CR LF, and the word tables made
+// from word records as word extraction writes them.
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "ground/console.h"
+#include "ground/run_values.h"
 #include "output/html_blocks.h"
 #include "output/key_word_index.h"
-#include "run/run_values.h"
+#include "records/group_files.h"
+#include "records/word_tables.h"
 #include "support/temp_folder.h"
 
 namespace docbase::testing {
@@ -31,8 +37,9 @@ class output_test : public temp_folder_test {
  protected:
   void SetUp() override {
     temp_folder_test::SetUp();
+    saved_ = the_run();
     run_values& run = the_run();
-    saved_ = run;
+    run = run_values{};
     run.code_page = "UTF-8";
     run.font_color = "red";
     run.font_size = "140%";
@@ -40,11 +47,9 @@ class output_test : public temp_folder_test {
     run.program_site = "www.example.com";
     run.target_site = "";
     run.group_count = 1;
-    set_clock(fixed_clock);
-    restart_entry_count();
+    run.clock = fixed_clock;
   }
   void TearDown() override {
-    set_clock(nullptr);
     the_run() = saved_;
     temp_folder_test::TearDown();
   }
@@ -52,6 +57,29 @@ class output_test : public temp_folder_test {
  private:
   run_values saved_;
 };
+
+// A record of wrd_01.txt as word extraction writes it: the word, the page,
+// the line right-aligned in 10, the column right-aligned in 6, the word.
+inline std::string word_record(const std::string& word, const std::string& page, int line, int column) {
+  char place[40];
+  std::snprintf(place, sizeof place, "\"%10d\",\"%6d\"", line, column);
+  return "\"" + word + "\",\"" + page + "\"," + place + ",\"" + word + "\"\r\n";
+}
+
+// Writes wrd_01.txt from the records (in reading order) and makes the word
+// tables and the group word files from it, as a run of texts input files
+// does; what the two stages print is not shown.
+inline void make_word_tables(const std::vector<std::string>& records, long long texts) {
+  std::string words;
+  for (const std::string& record : records) words += record;
+  write_file("wrd_01.txt", words);
+  the_run().input_file_count = texts;
+  ::testing::internal::CaptureStdout();
+  build_word_tables();
+  build_group_files();
+  flush_console();
+  ::testing::internal::GetCapturedStdout();
+}
 
 // The eleven head lines of an output page with the given title.
 inline std::vector<std::string> head_lines(const std::string& title) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 
 #include "output_fixture.h"
@@ -10,37 +9,36 @@
 namespace docbase::testing {
 namespace {
 
-std::string record(const std::string& page, int line, int column, const std::string& word, const std::string& id,
-                   int occurrence) {
-  char place[40];
-  std::snprintf(place, sizeof place, "\"%10d\",\"%6d\"", line, column);
-  return "\"" + page + "\"," + place + ",\"" + word + "\",\"" + id + "\",\"" + std::to_string(occurrence) +
-         "\"\r\n";
-}
-
 class word_search_page_test : public output_test {};
 
+// The words of page_02.htm in key order (word, page, line, word bytes,
+// column): Alpha 0, alpha 1, beta 2; gamma on page_03.htm is 3. A word's
+// anchor carries its id and occurrence number: alpha at column 5 is
+// occurrence 2, Alpha at column 17 occurrence 1.
 TEST_F(word_search_page_test, word_lines_and_link_blocks) {
   the_run().target_site = "www.target.org";
-  write_file("wrd_12_1.txt", record("page_02.htm", 9, 5, "alpha", "id00000001", 3) +
-                                 record("page_02.htm", 9, 11, "beta", "id00000002", 1) +
-                                 record("page_03.htm", 9, 5, "gamma", "id00000003", 2));
+  make_word_tables({word_record("alpha", "page_02.htm", 9, 5), word_record("beta", "page_02.htm", 9, 11),
+                    word_record("Alpha", "page_02.htm", 9, 17), word_record("gamma", "page_03.htm", 9, 5)},
+                   1);
   write_word_search_page(1);
 
   std::vector<std::string> expected = head_lines("search.htm, content (only words) from input *.htm files");
   append(expected, script_lines(true));
   append(expected,
-         {"<span id=\"id00000001_3\">alpha &nbsp </span>&nbsp <a href=\"i_1.htm#id00000001\">alpha</a></span> "
-          "<span id=\"id00000002_1\"><a href=\"i_1.htm#id00000002\">beta</a></span><br>",
-          "<a href=\"i_1.htm#id00000001\">i_1</a>",
-          "&nbsp <a href=\"index.htm#id00000001\">index</a>",
+         {"<span id=\"id00000000_2\">alpha &nbsp </span>&nbsp <a href=\"i_1.htm#id00000000\">alpha</a></span> "
+          "<span id=\"id00000002_1\"><a href=\"i_1.htm#id00000002\">beta</a></span> "
+          "<span id=\"id00000000_1\"><a href=\"i_1.htm#id00000000\">Alpha</a></span><br>",
+          "<a href=\"i_1.htm#id00000000\">i_1</a>",
+          "&nbsp <a href=\"index.htm#id00000000\">index</a>",
           "&nbsp <a href=\"files_list.htm#page_02.htm\"> Content (page_02.htm)</a>",
-          "&nbsp <a href=\"https://www.google.com/search?q=alpha beta  site:www.target.org\"> www.target.org</a>",
-          "&nbsp <a href=\"https://www.google.com/search?q=alpha beta  site:www.example.com\"> www.example.com</a>",
-          "&nbsp <a href=\"https://www.google.com/search?q=alpha beta \"> web_search </a>",
+          "&nbsp <a href=\"https://www.google.com/search?q=alpha beta Alpha  site:www.target.org\"> "
+          "www.target.org</a>",
+          "&nbsp <a href=\"https://www.google.com/search?q=alpha beta Alpha  site:www.example.com\"> "
+          "www.example.com</a>",
+          "&nbsp <a href=\"https://www.google.com/search?q=alpha beta Alpha \"> web_search </a>",
           "<br><br>",
           // The same line number on the next page is a text line of its own.
-          "<span id=\"id00000003_2\">gamma &nbsp </span>&nbsp <a href=\"i_1.htm#id00000003\">gamma</a></span><br>",
+          "<span id=\"id00000003_1\">gamma &nbsp </span>&nbsp <a href=\"i_1.htm#id00000003\">gamma</a></span><br>",
           "<a href=\"i_1.htm#id00000003\">i_1</a>",
           "&nbsp <a href=\"index.htm#id00000003\">index</a>",
           "&nbsp <a href=\"files_list.htm#page_03.htm\"> Content (page_03.htm)</a>",
@@ -53,22 +51,27 @@ TEST_F(word_search_page_test, word_lines_and_link_blocks) {
   EXPECT_EQ(read_file("s_1.htm"), crlf(expected));
 }
 
+// Two texts: page_01.htm and page_02.htm form group 1, page_03.htm group 2,
+// whose one word, solo, has the id 2.
 TEST_F(word_search_page_test, without_sites_the_link_block_has_five_lines) {
   the_run().find_word = 0;
   the_run().program_site = "";
-  write_file("wrd_12_2.txt", record("page_02.htm", 4, 5, "solo", "id00000009", 1));
+  make_word_tables({word_record("first", "page_01.htm", 1, 5), word_record("second", "page_02.htm", 1, 5),
+                    word_record("solo", "page_03.htm", 4, 5)},
+                   2);
   write_word_search_page(2);
   std::vector<std::string> expected = head_lines("search.htm, content (only words) from input *.htm files");
   append(expected, script_lines(false));
   append(expected,
-         {"<span id=\"id00000009_1\">solo &nbsp </span>&nbsp <a href=\"i_2.htm#id00000009\">solo</a></span><br>",
-          "<a href=\"i_2.htm#id00000009\">i_2</a>", "&nbsp <a href=\"index.htm#id00000009\">index</a>",
-          "&nbsp <a href=\"files_list.htm#page_02.htm\"> Content (page_02.htm)</a>",
+         {"<span id=\"id00000002_1\">solo &nbsp </span>&nbsp <a href=\"i_2.htm#id00000002\">solo</a></span><br>",
+          "<a href=\"i_2.htm#id00000002\">i_2</a>", "&nbsp <a href=\"index.htm#id00000002\">index</a>",
+          "&nbsp <a href=\"files_list.htm#page_03.htm\"> Content (page_03.htm)</a>",
           "&nbsp <a href=\"https://www.google.com/search?q=solo \"> web_search </a>", "<br><br>", "</body> <br>",
           "</html> <br>"});
   EXPECT_EQ(read_file("s_2.htm"), crlf(expected));
 
-  write_file("wrd_12_2.txt", "");
+  // A group word file without records gives the head, the script and the end.
+  write_file("wrd_24_2.txt", "");
   write_word_search_page(2);
   expected.resize(11 + 10);
   append(expected, {"</body> <br>", "</html> <br>"});
@@ -133,13 +136,9 @@ TEST(search_phrase, a_long_line_never_gives_its_first_word_nor_a_word_twice) {
 }
 
 TEST_F(word_search_page_test, a_line_of_29_words_searches_for_a_selection_and_runs_repeat) {
-  std::string records;
-  for (int i = 1; i <= 29; ++i) {
-    char id[16];
-    std::snprintf(id, sizeof id, "id%08d", i);
-    records += record("page_02.htm", 5, i * 5, "w" + std::to_string(i), id, 1);
-  }
-  write_file("wrd_12_1.txt", records);
+  std::vector<std::string> records;
+  for (int i = 1; i <= 29; ++i) records.push_back(word_record("w" + std::to_string(i), "page_02.htm", 5, i * 5));
+  make_word_tables(records, 1);
   write_word_search_page(1);
   std::string first_run = read_file("s_1.htm");
   write_word_search_page(1);

@@ -5,10 +5,12 @@
 #include <set>
 #include <string>
 
+#include "ground/run_values.h"
+#include "pages/intake.h"
 #include "pages/page_list.h"
-#include "pages/page_stages.h"
+#include "pages/promote_page.h"
 #include "pages/word_extraction.h"
-#include "run/run_values.h"
+#include "support/saved_run.h"
 #include "support/temp_folder.h"
 
 namespace docbase {
@@ -36,11 +38,12 @@ class page_stage_test : public testing::temp_folder_test {
  protected:
   void SetUp() override {
     temp_folder_test::SetUp();
-    table_flag() = false;
-    open_tag_flag() = false;
-    the_run().input_file_count = 0;
+    the_run() = run_values{};
     the_run().code_page = "UTF-8";
   }
+
+ private:
+  testing::saved_run saved_;
 };
 
 TEST_F(page_stage_test, intake_copies_the_texts_under_safe_names_and_leaves_txt_in_alone) {
@@ -159,7 +162,7 @@ TEST_F(page_stage_test, the_page_list_puts_the_promotional_page_first_and_number
   EXPECT_EQ(read_file("f_promote_01.htm"), "<br> promoted\r\n");
   EXPECT_EQ(read_file("alpha2_01.htm"), alpha2);
   EXPECT_EQ(read_file("beta_01.htm"), beta);
-  EXPECT_FALSE(table_flag());
+  EXPECT_FALSE(the_run().table_flag);
 }
 
 TEST_F(page_stage_test, the_width_of_the_page_numbers_follows_the_number_of_pages) {

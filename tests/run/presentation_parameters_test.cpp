@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "run/run_values.h"
+#include "ground/run_values.h"
 #include "run/scripted_console.h"
+#include "support/saved_run.h"
 #include "support/temp_folder.h"
 
 namespace docbase {
@@ -13,7 +14,9 @@ using testing::captured_console;
 using testing::read_file;
 using testing::write_file;
 
-class presentation_parameters_test : public testing::temp_folder_test {};
+class presentation_parameters_test : public testing::temp_folder_test {
+  testing::saved_run run_;
+};
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 

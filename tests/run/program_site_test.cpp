@@ -2,14 +2,16 @@
 
 #include <vector>
 
-#include "run/run_values.h"
+#include "ground/run_values.h"
 #include "run/scripted_console.h"
+#include "support/saved_run.h"
 #include "support/temp_folder.h"
 
 namespace docbase {
 namespace {
 
 using testing::captured_console;
+using testing::saved_run;
 using testing::scripted_keys;
 
 TEST(program_site_test, derived_forms_of_the_program_name) {
@@ -42,6 +44,7 @@ TEST(program_site_test, derived_forms_of_the_program_name) {
 }
 
 TEST(program_site_test, prints_name_start_path_and_site) {
+  saved_run run;
   the_run().start_path = "C:\\docs\\www.example.com.exe";
   captured_console console;
   establish_site_of("www.Example.com.cpp");
@@ -52,6 +55,7 @@ TEST(program_site_test, prints_name_start_path_and_site) {
 }
 
 TEST(program_site_test, name_without_prefix_shows_rename_instructions_and_ends_on_1) {
+  saved_run run;
   the_run().start_path = "./example.com.exe";
   scripted_keys keys("2x1z");
   captured_console console;

@@ -1,9 +1,10 @@
-#include "run/prompts.h"
+#include "ground/prompts.h"
 
+#include <cerrno>
 #include <filesystem>
 
-#include "run/console.h"
-#include "run/run_values.h"
+#include "ground/console.h"
+#include "ground/run_values.h"
 #include "run/scripted_console.h"
 #include "support/temp_folder.h"
 
@@ -93,6 +94,19 @@ TEST_F(prompts_test, poll_key_returns_at_once_when_no_key_is_waiting) {
   EXPECT_FALSE(input_ended());
   wait_for_input();
   EXPECT_EQ(poll_key(), "");
+}
+
+// The message that ends a run on a fault of the disk: a separator, the file
+// and the system's reason, what became of the run, a blank line.
+TEST(disk_fault_message, is_framed_and_names_the_file_and_the_reason) {
+  captured_console console;
+  show_disk_fault(disk_fault{"write", "wrd_01.txt", ENOSPC});
+  EXPECT_EQ(console.text(),
+            "\n"
+            "----------------------------\n"
+            "cannot write wrd_01.txt: No space left on device\n"
+            "The run has ended; the files it made are removed.\n"
+            "\n");
 }
 
 }  // namespace

@@ -2,14 +2,16 @@
 
 #include <vector>
 
-#include "run/run_values.h"
+#include "ground/run_values.h"
 #include "run/scripted_console.h"
+#include "support/saved_run.h"
 #include "support/temp_folder.h"
 
 namespace docbase {
 namespace {
 
 using testing::captured_console;
+using testing::saved_run;
 using testing::scripted_keys;
 
 TEST(target_site_test, first_field_of_the_typed_line) {
@@ -37,6 +39,7 @@ TEST(target_site_test, first_field_of_the_typed_line) {
 }
 
 TEST(target_site_test, prompt_reads_the_line_after_keys_typed_ahead) {
+  saved_run run;
   // Two keys that a key prompt takes, the typed line, a key for later.
   scripted_keys keys("12  www.Site.org  ,rest\r\nz");
   captured_console console;
@@ -58,6 +61,7 @@ TEST(target_site_test, prompt_reads_the_line_after_keys_typed_ahead) {
 }
 
 TEST(target_site_test, enter_alone_or_no_line_at_all_gives_an_empty_site) {
+  saved_run run;
   for (const char* typed : {"\n", ""}) {
     scripted_keys keys(typed);
     captured_console console;

@@ -1,6 +1,6 @@
 #include "run/tool_checks.h"
 
-#include "run/run_values.h"
+#include "ground/run_values.h"
 #include "run/scripted_console.h"
 #include "support/temp_folder.h"
 
