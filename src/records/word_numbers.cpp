@@ -8,14 +8,7 @@ namespace docbase {
 
 namespace {
 
-constexpr int code_width = 5;
-constexpr std::size_t chunk_line_size = 5 * code_width;
-
 std::string chunk_name(std::size_t chunk) { return "word_numbers_" + std::to_string(chunk + 1) + ".txt"; }
-
-std::size_t chunk_count(std::uint64_t records, std::size_t chunk) {
-  return static_cast<std::size_t>((records + chunk - 1) / chunk);
-}
 
 }  // namespace
 
@@ -29,29 +22,28 @@ std::uint64_t read_code(const char* at, int width) {
   return value;
 }
 
+void spill_writer::open(std::string_view name) { file_.open_for_output(name); }
+
+void spill_writer::add(std::initializer_list<std::uint64_t> numbers) {
+  std::string& text = file_.text();
+  for (std::uint64_t number : numbers) append_code(text, number, spill_code_width);
+  file_.end_line();
+}
+
+void remove_spill(std::string_view name) { disk::remove(name); }
+
 word_number_writer::word_number_writer(std::uint64_t records, std::size_t chunk)
-    : chunk_(std::max<std::size_t>(chunk, 1)) {
-  std::size_t chunks = chunk_count(records, chunk_);
-  files_.reserve(chunks);
-  for (std::size_t c = 0; c < chunks; ++c) {
-    files_.emplace_back(std::size_t{1} << 16);
-    files_.back().open_for_output(chunk_name(c));
-  }
+    : chunk_(std::max<std::size_t>(chunk, 1)), files_(static_cast<std::size_t>((records + chunk_ - 1) / chunk_)) {
+  for (std::size_t c = 0; c < files_.size(); ++c) files_[c].open(chunk_name(c));
 }
 
 void word_number_writer::set(std::uint64_t index, const word_number& number) {
-  record_writer& file = files_[static_cast<std::size_t>(index / chunk_)];
-  std::string& text = file.text();
-  append_code(text, index % chunk_, code_width);
-  append_code(text, number.word, code_width);
-  append_code(text, number.occurrence, code_width);
-  append_code(text, number.next_page, code_width);
-  append_code(text, number.last_on_page, code_width);
-  file.end_line();
+  files_[static_cast<std::size_t>(index / chunk_)].add(
+      {index % chunk_, number.word, number.occurrence, number.next_page, number.last_on_page});
 }
 
 void word_number_writer::close() {
-  for (record_writer& file : files_) file.close();
+  for (spill_writer& file : files_) file.close();
 }
 
 word_number_reader::word_number_reader(std::size_t chunk) : chunk_(std::max<std::size_t>(chunk, 1)) {}
@@ -66,41 +58,23 @@ const word_number& word_number_reader::at(std::uint64_t index) {
 
 void word_number_reader::load(std::size_t chunk) {
   numbers_.clear();
-  record_reader file;
-  file.open_for_reading(chunk_name(chunk));
-  while (!file.at_end_of_file()) {
-    std::string_view line = file.read_line();
-    if (line.size() != chunk_line_size) continue;
-    std::size_t at = static_cast<std::size_t>(read_code(line.data(), code_width));
-    if (at >= chunk_) continue;
+  read_spill<5>(chunk_name(chunk), [&](const std::array<std::uint64_t, 5>& entry) {
+    std::size_t at = static_cast<std::size_t>(entry[0]);
+    if (at >= chunk_) return;
     if (at >= numbers_.size()) numbers_.resize(std::min(chunk_, std::max(at + 1, 2 * numbers_.size())));
-    const char* codes = line.data() + code_width;
-    numbers_[at] = {static_cast<std::uint32_t>(read_code(codes, code_width)),
-                    static_cast<std::uint32_t>(read_code(codes + code_width, code_width)),
-                    static_cast<std::uint32_t>(read_code(codes + 2 * code_width, code_width)),
-                    static_cast<std::uint32_t>(read_code(codes + 3 * code_width, code_width))};
-  }
-  file.close();
-  disk::remove(chunk_name(chunk));
+    numbers_[at] = {static_cast<std::uint32_t>(entry[1]), static_cast<std::uint32_t>(entry[2]),
+                    static_cast<std::uint32_t>(entry[3]), static_cast<std::uint32_t>(entry[4])};
+  });
   loaded_ = chunk;
 }
 
 void spilled_pairs::add(std::uint64_t first, std::uint64_t second) {
   pairs_.emplace_back(first, second);
   if (pairs_.size() < limit_) return;
-  if (!spilled_) spill_.open_for_output(name_);
+  if (!spilled_) spill_.open(name_);
   spilled_ = true;
-  for (const auto& [a, b] : pairs_) {
-    append_code(spill_.text(), a, code_width);
-    append_code(spill_.text(), b, code_width);
-    spill_.end_line();
-  }
+  for (const auto& [a, b] : pairs_) spill_.add({a, b});
   pairs_.clear();
-}
-
-void spilled_pairs::end_spill() {
-  disk::remove(name_);
-  spilled_ = false;
 }
 
 }  // namespace docbase

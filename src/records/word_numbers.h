@@ -4,7 +4,9 @@
 // order, and the coded numbers that these work files (and the word sort)
 // hold.
 
+#include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,10 +32,44 @@ struct word_number {
   std::uint32_t last_on_page = 0;
 };
 
-// Writes the numbers of all records, set in any order, into one work file per
-// chunk of records, word_numbers_[n].txt (n from 1). Each line of a chunk file
-// is the record's place in its chunk and the four numbers, five bytes of code
-// each (see append_code), then CR LF; a record set twice counts as set last.
+// The one way numbers go to disk and come back: a spill file of entries of a
+// fixed number of numbers, each number five bytes of code (see append_code),
+// an entry a line with CR LF. read_spill gives the entries back in the order
+// written and removes the file.
+class spill_writer {
+ public:
+  void open(std::string_view name);
+  void add(std::initializer_list<std::uint64_t> numbers);
+  void close() { file_.close(); }
+
+ private:
+  record_writer file_{std::size_t{1} << 16};
+};
+
+inline constexpr int spill_code_width = 5;
+
+// Removes a spill file.
+void remove_spill(std::string_view name);
+
+template <std::size_t count, class Take>
+void read_spill(std::string_view name, Take&& take) {
+  record_reader file;
+  file.open_for_reading(name);
+  std::array<std::uint64_t, count> numbers;
+  while (!file.at_end_of_file()) {
+    std::string_view line = file.read_line();
+    if (line.size() != count * spill_code_width) continue;
+    for (std::size_t i = 0; i < count; ++i) numbers[i] = read_code(line.data() + i * spill_code_width, spill_code_width);
+    take(numbers);
+  }
+  file.close();
+  remove_spill(name);
+}
+
+// Writes the numbers of all records, set in any order, into one spill file per
+// chunk of records, word_numbers_[n].txt (n from 1): per entry the record's
+// place in its chunk and its four numbers; a record set twice counts as set
+// last.
 class word_number_writer {
  public:
   word_number_writer(std::uint64_t records, std::size_t chunk);
@@ -43,11 +79,11 @@ class word_number_writer {
 
  private:
   std::size_t chunk_;
-  std::vector<record_writer> files_;
+  std::vector<spill_writer> files_;
 };
 
 // Reads the numbers of the chunk files in index order, one chunk in memory at
-// a time, and removes each chunk file once it is read.
+// a time; each chunk file goes once it is read.
 class word_number_reader {
  public:
   explicit word_number_reader(std::size_t chunk);
@@ -63,7 +99,7 @@ class word_number_reader {
 };
 
 // Pairs of numbers held in memory up to limit pairs and beyond that in the
-// work file name, given back in the order added.
+// spill file name, given back in the order added.
 class spilled_pairs {
  public:
   spilled_pairs(std::string name, std::size_t limit) : name_(std::move(name)), limit_(limit) {}
@@ -73,27 +109,18 @@ class spilled_pairs {
   void take_all(Take&& take) {
     if (spilled_) {
       spill_.close();
-      record_reader spilled;
-      spilled.open_for_reading(name_);
-      while (!spilled.at_end_of_file()) {
-        std::string_view line = spilled.read_line();
-        if (line.size() == 2 * code_width) take(read_code(line.data(), code_width), read_code(line.data() + code_width, code_width));
-      }
-      spilled.close();
-      end_spill();
+      read_spill<2>(name_, [&](const std::array<std::uint64_t, 2>& pair) { take(pair[0], pair[1]); });
+      spilled_ = false;
     }
     for (const auto& [first, second] : pairs_) take(first, second);
     pairs_.clear();
   }
 
  private:
-  static constexpr int code_width = 5;
-  void end_spill();
-
   std::string name_;
   std::size_t limit_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs_;
-  record_writer spill_;
+  spill_writer spill_;
   bool spilled_ = false;
 };
 
