@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -63,6 +64,20 @@ bool within_tree(std::string_view path) {
 void plan_fault(const fault_plan& plan) {
   faults().plan = plan;
   faults().counted = 0;
+}
+
+fault_plan parse_fault_plan(const char* text) {
+  if (text == nullptr) return {};
+  std::string_view value = text;
+  std::size_t colon = value.find(':');
+  if (colon == std::string_view::npos) return {};
+  std::string_view kind = value.substr(0, colon);
+  std::uint64_t at = std::strtoull(text + colon + 1, nullptr, 10);
+  if (kind == "write") return {fault_kind::write, at, ENOSPC};
+  if (kind == "read") return {fault_kind::read, at, EIO};
+  if (kind == "create") return {fault_kind::create, at, ENOSPC};
+  if (kind == "rename") return {fault_kind::rename, at, ENOSPC};
+  return {};
 }
 
 void keep_fault(const disk_fault& fault) {

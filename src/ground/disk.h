@@ -210,6 +210,10 @@ struct fault_plan {
   int error = 0;
 };
 void plan_fault(const fault_plan& plan);
+// The plan that a text such as "write:50" names: the 50th write fails with
+// "No space left on device" ("read:N" with an I/O error, "create:N" and
+// "rename:N" with no space); no fault for a null or other text.
+fault_plan parse_fault_plan(const char* text);
 
 // A fault that a destructor met while closing a file, kept to be thrown by
 // the next call of check_faults (destructors must not throw).

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "ground/bytes.h"
-#include "ground/console.h"
 
 namespace docbase {
 
@@ -12,9 +11,8 @@ namespace {
 constexpr std::size_t read_size = std::size_t{1} << 16;
 }
 
-void record_reader::open_for_reading(std::string_view path, read_errors errors) {
+void record_reader::open_for_reading(std::string_view path) {
   close();
-  errors_ = errors;
   disk::check_faults();
   if (!file_.open(path)) return;
   length_at_open_ = file_.size();
@@ -51,11 +49,7 @@ bool record_reader::fill_more() {
   if (fill_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
   std::uint64_t wanted = std::min<std::uint64_t>(buffer_.size() - fill_, length_at_open_ - read_so_far_);
   long long count = file_.read(buffer_.data() + fill_, static_cast<std::size_t>(wanted));
-  if (count < 0) {
-    if (errors_ == read_errors::end_the_run) throw disk_fault{"read", file_.path(), file_.error()};
-    notice(disk_fault{"read", file_.path(), file_.error()}.message());
-    count = 0;
-  }
+  if (count < 0) throw disk_fault{"read", file_.path(), file_.error()};
   if (count == 0) {
     // The file shrank since it was opened, or could not be read on: it ends
     // here rather than wait for bytes that will never come.

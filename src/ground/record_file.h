@@ -9,9 +9,8 @@
 //
 // Reading never fails loudly on a missing file: a file that cannot be opened
 // reads as empty. A read error on a file that was opened ends the run as a
-// disk_fault, except for the texts of the user, which are named on the console
-// and read as ended there. Writing goes through a large buffer; a file that
-// cannot be made or written ends the run as a disk_fault.
+// disk_fault. Writing goes through a large buffer; a file that cannot be made
+// or written ends the run as a disk_fault.
 
 #include <array>
 #include <cstddef>
@@ -27,14 +26,6 @@ namespace docbase {
 
 enum class number_end { line_end, zone };
 
-enum class read_errors {
-  // A read error is a fault of the disk: the run ends.
-  end_the_run,
-  // A read error is named on the console with its reason, and the file reads
-  // as ended there (the user's texts).
-  are_reported,
-};
-
 class record_reader {
  public:
   record_reader() = default;
@@ -45,7 +36,7 @@ class record_reader {
 
   // Paths are in the program's own form (backslashes, any letter case). A file
   // that cannot be opened (missing, not a regular file) reads as empty.
-  void open_for_reading(std::string_view path, read_errors errors = read_errors::end_the_run);
+  void open_for_reading(std::string_view path);
   void close();
   bool is_open() const { return file_.is_open(); }
 
@@ -56,10 +47,11 @@ class record_reader {
   // - blanks and tabs before it are skipped;
   // - a quoted field ends at its closing quote (then blanks and tabs are
   //   skipped, and one comma or one line end is consumed; any other byte
-  //   begins the next field), or at a line end (LF, or CR with an LF after
-  //   it), which is consumed;
+  //   begins the next field), or at a line end, which is consumed;
   // - an unquoted field ends at a comma or a line end, which is consumed;
   //   blanks and tabs in it and at its end stay;
+  // - a line end is an LF, or a CR (with the LF directly after it, if any):
+  //   a field never holds a CR, whether or not an LF follows it;
   // - past the end of the file, an empty field.
   // A field may be of any length.
   std::string_view read_field();
@@ -94,7 +86,6 @@ class record_reader {
   void skip_line_end_after_cr();
 
   disk::reading_file file_;
-  read_errors errors_ = read_errors::end_the_run;
   std::string buffer_;
   std::size_t position_ = 0;
   std::size_t fill_ = 0;

@@ -20,7 +20,7 @@ std::string text_page_name(std::string_view line) {
 void write_text_page(std::string_view text_path, std::string_view page_path) {
   record_reader text;
   record_writer page;
-  text.open_for_reading(text_path, read_errors::are_reported);
+  text.open_for_reading(text_path);
   page.open_for_output(page_path);
   page.write_line("<HTML>");
   page.write_line("<head>");

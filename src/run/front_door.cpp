@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -174,6 +175,7 @@ int run_front_door(int argc, char** argv) {
     std::cout << "docbase " << DOCBASE_VERSION << '\n';
     return 0;
   }
+  disk::plan_fault(disk::parse_fault_plan(std::getenv("DOCBASE_DISK_FAULT")));
   const auto started = std::chrono::steady_clock::now();
   const std::string started_in = disk::current_folder();
   const std::string texts = without_trailing_slashes(disk::outside::absolute(options->texts));

@@ -11,33 +11,11 @@
 #include "run/driver.h"
 #include "workspace/working_folders.h"
 
-namespace {
-
-// DOCBASE_DISK_FAULT="write:50" makes the 50th write fail with "No space left
-// on device" ("read:N" the N-th read with an I/O error, "create:N" and
-// "rename:N" likewise), so that tests can see a run meet a full disk.
-docbase::disk::fault_plan planned_fault() {
-  const char* text = std::getenv("DOCBASE_DISK_FAULT");
-  docbase::disk::fault_plan plan;
-  if (text == nullptr) return plan;
-  std::string value = text;
-  std::size_t colon = value.find(':');
-  if (colon == std::string::npos) return plan;
-  std::string kind = value.substr(0, colon);
-  plan.at = std::strtoull(value.c_str() + colon + 1, nullptr, 10);
-  if (kind == "write") plan = {docbase::disk::fault_kind::write, plan.at, ENOSPC};
-  else if (kind == "read") plan = {docbase::disk::fault_kind::read, plan.at, EIO};
-  else if (kind == "create") plan = {docbase::disk::fault_kind::create, plan.at, ENOSPC};
-  else if (kind == "rename") plan = {docbase::disk::fault_kind::rename, plan.at, ENOSPC};
-  return plan;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   docbase::the_run().start_path = argc > 0 ? argv[0] : "";
   docbase::start_console();
-  docbase::disk::plan_fault(planned_fault());
+  // DOCBASE_DISK_FAULT="write:50" makes the 50th write fail, for the tests.
+  docbase::disk::plan_fault(docbase::disk::parse_fault_plan(std::getenv("DOCBASE_DISK_FAULT")));
   int status = 0;
   try {
     try {

@@ -90,12 +90,17 @@ bool copy_bytes(const shell_context& context, std::string_view source, std::stri
   }
   if (outcome.copied) return true;
   if (outcome.source_failed && disk::is_read_error(outcome.error)) {
-    // A text of the user that cannot be read is named and left out; a file
-    // of the run's own that cannot be read is a fault of the disk.
+    // A text of the user that cannot be read is named, and reads as empty; a
+    // file of the run's own that cannot be read is a fault of the disk.
     disk_fault fault{"read", std::string(source), outcome.error};
     if (!disk::is_input(source)) throw fault;
     context.out.flush_console();
     notice(fault.message(), true);
+    disk::writing_file empty;
+    if (!append && empty.open(target, disk::write_mode::anew)) {
+      empty.close();
+      return true;
+    }
   } else {
     context.fail(outcome.source_failed && outcome.error == ENOENT ? file_not_found : "Access is denied.");
   }

@@ -14,6 +14,7 @@
 #include <map>
 #include <ostream>
 #include <random>
+#include <regex>
 #include <string>
 
 #include "support/run_checks.h"
@@ -104,6 +105,17 @@ TEST_P(planned_fault_test, ends_the_run_framed_and_leaves_nothing_or_is_not_met)
     EXPECT_EQ(differences(texts, picture_of(run_folder() / "txt_in")), "") << "txt_in was changed";
 
     const bool done = result.out.find("Indexing is done.") != std::string::npos;
+    // A text of txt_in that cannot be read is named with the reason and reads
+    // as empty; the run goes on to its normal end without that text's words.
+    if (result.err.find("cannot read txt_in\\") != std::string::npos) {
+      EXPECT_EQ(c.kind, "read");
+      EXPECT_EQ(result.status, 0);
+      EXPECT_TRUE(done);
+      EXPECT_TRUE(std::regex_search(result.err, std::regex("(^|\n)cannot read txt_in\\\\(alpha|beta)\\.txt: "
+                                                           "Input/output error\n")))
+          << result.err;
+      continue;
+    }
     if (result.status == 0 && done) {
       ++normal_in_a_row;
       EXPECT_EQ(names_in(run_folder()),
@@ -139,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(fault_case{"write", "cannot write [^\n]+: No space left on device"},
                       fault_case{"read", "cannot read [^\n]+: Input/output error"},
                       fault_case{"create", "cannot write [^\n]+: No space left on device"},
-                      fault_case{"rename", "cannot write [^\n]+: No space left on device"}),
+                      fault_case{"rename", "cannot rename [^\n]+: No space left on device"}),
     [](const ::testing::TestParamInfo<fault_case>& info) { return info.param.kind; });
 
 // A real disk that fills up: a small tmpfs as the run folder, texts whose

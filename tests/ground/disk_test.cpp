@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ground/record_file.h"
-#include "run/scripted_console.h"
 #include "support/temp_folder.h"
 
 namespace docbase {
@@ -190,20 +189,17 @@ TEST_F(disk_test, planned_faults_fail_the_nth_operation) {
   disk::plan_fault({disk::fault_kind::create, 1, EDQUOT});
   EXPECT_THROW(file.open("quota.txt", disk::write_mode::anew), disk_fault);
 
-  // A read error of a work file ends the run; one of a text is named on the
-  // console, and the text reads as ended there.
+  // A read error of a file the run reads ends the run.
   write_file("work.txt", "line\r\n");
   disk::plan_fault({disk::fault_kind::read, 1, EIO});
   record_reader work;
   work.open_for_reading("work.txt");
-  EXPECT_THROW(work.read_line(), disk_fault);
-  disk::plan_fault({disk::fault_kind::read, 1, EIO});
-  testing::captured_console console;
-  record_reader text;
-  text.open_for_reading("work.txt", read_errors::are_reported);
-  EXPECT_EQ(text.read_line(), "");
-  EXPECT_TRUE(text.at_end_of_file());
-  EXPECT_EQ(console.text(), "cannot read work.txt: Input/output error\n");
+  try {
+    work.read_line();
+    ADD_FAILURE() << "the read went through";
+  } catch (const disk_fault& fault) {
+    EXPECT_EQ(fault.message(), "cannot read work.txt: Input/output error");
+  }
 }
 
 // A fault met in a destructor waits for the next call of check_faults.

@@ -78,11 +78,12 @@ class reference_reader {
  private:
   std::size_t size() const { return bytes_.size(); }
   char byte(std::size_t at) const { return bytes_[at]; }
-  // 1 for an LF, 2 for a CR LF, 0 for anything else (a lone CR included).
+  // The line end that ends a field: 1 for an LF or a CR alone, 2 for a CR
+  // LF, 0 for anything else.
   std::size_t line_end_length(std::size_t at) const {
     if (at >= size()) return 0;
     if (byte(at) == '\n') return 1;
-    if (byte(at) == '\r' && at + 1 < size() && byte(at + 1) == '\n') return 2;
+    if (byte(at) == '\r') return at + 1 < size() && byte(at + 1) == '\n' ? 2 : 1;
     return 0;
   }
 
