@@ -64,6 +64,10 @@ std::string read_typed_line();
 void clear_screen();
 // Whether standard output is a terminal.
 bool output_is_terminal();
+// From now on an end signal (Ctrl+C) does not end the process at once but asks
+// the run to stop at its next step (stop_is_requested); a second one ends it.
+void stop_runs_gracefully();
+bool stop_is_requested();
 // Puts the terminal back as it was found; safe to call more than once.
 void restore_terminal();
 // Forgets keys read ahead and any end of input seen, for a new standard input.

@@ -25,6 +25,10 @@ bool ended = false;
 termios found_settings{};
 termios raw_settings{};
 volatile std::sig_atomic_t raw_active = 0;
+// Set when an end signal is to stop the run where it stands rather than end
+// the process, and set again when such a signal came.
+volatile std::sig_atomic_t stop_gracefully = 0;
+volatile std::sig_atomic_t stop_requested = 0;
 
 // A typed line longer than this keeps only its start; the rest is read and
 // dropped, so that a huge input line cannot exhaust memory.
@@ -39,7 +43,13 @@ void put_terminal_back() {
 extern "C" void on_end_signal(int) {
   put_terminal_back();
   [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, "\n", 1);
-  ::_exit(0);
+  // Asked to stop gracefully, the run stops at its next step; a second
+  // signal ends the process all the same.
+  if (stop_gracefully && !stop_requested) {
+    stop_requested = 1;
+    return;
+  }
+  ::_exit(stop_gracefully ? 1 : 0);
 }
 
 // Ctrl+Z: the terminal is put back while the program is stopped and taken
@@ -245,6 +255,10 @@ void start_console() {
   handle(SIGTSTP, on_stop_signal);
   if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings) == 0) raw_active = 1;
 }
+
+void stop_runs_gracefully() { stop_gracefully = 1; }
+
+bool stop_is_requested() { return stop_requested != 0; }
 
 void restore_terminal() {
   put_terminal_back();

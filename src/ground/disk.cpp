@@ -6,8 +6,10 @@
 #include <optional>
 
 #include "ground/bytes.h"
+#include "ground/console.h"
 #include "ground/disk.h"
 #include "ground/disk_internal.h"
+#include "ground/run_values.h"
 
 namespace docbase {
 
@@ -85,6 +87,7 @@ void keep_fault(const disk_fault& fault) {
 }
 
 void check_faults() {
+  if (stop_is_requested()) throw run_stopped{};
   if (!faults().kept) return;
   disk_fault fault = *faults().kept;
   faults().kept.reset();

@@ -218,7 +218,8 @@ fault_plan parse_fault_plan(const char* text);
 // A fault that a destructor met while closing a file, kept to be thrown by
 // the next call of check_faults (destructors must not throw).
 void keep_fault(const disk_fault& fault);
-// Throws the fault kept by keep_fault, if any.
+// Throws the fault kept by keep_fault, if any, and run_stopped when the run
+// was asked to stop (stop_is_requested); every opening of a file calls it.
 void check_faults();
 
 // The front door's own business: the folders the user names, outside any run

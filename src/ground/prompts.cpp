@@ -26,6 +26,7 @@ bool in_developer_folder() {
 
 // Waits for the next key; a pipe or file that has run out of keys ends the run.
 void wait_or_end() {
+  disk::check_faults();
   if (input_ended()) end_run();
   wait_for_input();
 }

@@ -90,6 +90,10 @@ struct run_ended {};
 // Ends the run at once with exit status 0. Nothing is cleaned up.
 [[noreturn]] void end_run();
 
+// Thrown at the next step of a run that was asked to stop (Ctrl+C in the front
+// door), so that the run can give back what it made.
+struct run_stopped {};
+
 // Thrown, instead of waiting at a failure screen, when the front door runs the
 // stages: the run failed for the reason the screen gives.
 struct run_failed {

@@ -65,6 +65,8 @@ std::string run_stages(const front_door_options& options, const char* start_path
     return {};
   } catch (const run_ended&) {
     return "the run ended before the document base was made";
+  } catch (const run_stopped&) {
+    return "stopped";
   } catch (const run_failed& failed) {
     return failed.reason.empty() ? "the run failed" : failed.reason;
   } catch (const disk_fault& fault) {
@@ -212,6 +214,7 @@ int run_front_door(int argc, char** argv) {
       reason = "cannot enter the work folder: " + error_text(error);
     } else {
       start_console();
+      stop_runs_gracefully();
       reason = run_stages(*options, argc > 0 ? argv[0] : "docbase");
       flush_console();
       restore_terminal();
