@@ -29,10 +29,10 @@ struct random_source {
 };
 
 std::vector<std::string> make_vocabulary(random_source& random, std::size_t size) {
-  static const char* syllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "te", "vi", "do", "pe", "ba", "gu",
+  static const char* syllables[] = {"ka", "lo", "mi", "ne", "ru",  "sa",  "te", "vi", "do", "pe", "ba", "gu",
                                     "zo", "fi", "ha", "je", "tro", "str", "an", "el", "or", "is", "un", "qua"};
-  static const char* accented[] = {"\xC3\xA9", "\xC3\xBC", "\xC3\x9F", "\xC5\xA1", "\xD0\xB4", "\xD0\xB6",
-                                   "\xC3\xB1", "\xC4\x8D"};
+  static const char* accented[] = {"\xC3\xA9", "\xC3\xBC", "\xC3\x9F", "\xC5\xA1",
+                                   "\xD0\xB4", "\xD0\xB6", "\xC3\xB1", "\xC4\x8D"};
   std::vector<std::string> words;
   std::vector<std::string> seen;
   words.reserve(size);

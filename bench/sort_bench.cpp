@@ -14,8 +14,8 @@
 #include <iterator>
 #include <string>
 
-#include "records/sort_file.h"
 #include "ground/record_file.h"
+#include "records/sort_file.h"
 
 namespace {
 

@@ -19,9 +19,7 @@ inline std::string lower_ascii(std::string_view text) {
 
 std::string upper_ascii(std::string_view text);
 
-inline bool contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
+inline bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // 1-based position of the first occurrence of part in text, 0 when absent.
 inline std::size_t position_of(std::string_view text, std::string_view part) {

@@ -121,14 +121,24 @@ char key_code(char final_byte, int number) {
     default: return final_byte;
   }
   switch (number) {
-    case 1: case 7: return 71;
+    case 1:
+    case 7: return 71;
     case 2: return 82;
     case 3: return 83;
-    case 4: case 8: return 79;
+    case 4:
+    case 8: return 79;
     case 5: return 73;
     case 6: return 81;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<char>(59 + number - 11);
-    case 17: case 18: case 19: case 20: case 21: return static_cast<char>(64 + number - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return static_cast<char>(59 + number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return static_cast<char>(64 + number - 17);
     case 23: return static_cast<char>(133);
     case 24: return static_cast<char>(134);
     default: return '~';
@@ -156,8 +166,10 @@ std::string take_terminal_key() {
       while (at < pending.size() && static_cast<unsigned char>(pending[at]) >= 0x20 &&
              static_cast<unsigned char>(pending[at]) <= 0x3f) {
         char c = pending[at++];
-        if (c >= '0' && c <= '9' && in_first_number) number = number * 10 + (c - '0');
-        else in_first_number = false;
+        if (c >= '0' && c <= '9' && in_first_number)
+          number = number * 10 + (c - '0');
+        else
+          in_first_number = false;
       }
       char final_byte = at < pending.size() ? pending[at++] : '~';
       if (console_function_key && final_byte >= 'A' && final_byte <= 'E') {
@@ -172,8 +184,7 @@ std::string take_terminal_key() {
   std::size_t length = 1;
   if (first >= 0xc0) {
     std::size_t wanted = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : 2;
-    while (length < wanted && length < pending.size() &&
-           (static_cast<unsigned char>(pending[length]) & 0xc0) == 0x80)
+    while (length < wanted && length < pending.size() && (static_cast<unsigned char>(pending[length]) & 0xc0) == 0x80)
       ++length;
   }
   return take(length);

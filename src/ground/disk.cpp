@@ -1,3 +1,5 @@
+#include "ground/disk.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 
 #include "ground/bytes.h"
 #include "ground/console.h"
-#include "ground/disk.h"
 #include "ground/disk_internal.h"
 #include "ground/run_values.h"
 
@@ -48,8 +49,8 @@ std::map<std::string, bool>& made() {
 }  // namespace
 
 bool is_read_error(int error) {
-  return error != ENOENT && error != ENOTDIR && error != internal::not_regular &&
-         error != internal::not_followed && error != internal::refused;
+  return error != ENOENT && error != ENOTDIR && error != internal::not_regular && error != internal::not_followed &&
+         error != internal::refused;
 }
 
 bool is_input(std::string_view path) {
@@ -102,8 +103,7 @@ std::vector<std::string> made_entries() {
     // A folder after the files in it, and after the folders below it.
     by_depth.emplace_back(2 * (64 - std::min<std::size_t>(depth, 63)) + (folder ? 1 : 0), path);
   }
-  std::stable_sort(by_depth.begin(), by_depth.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(by_depth.begin(), by_depth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> paths;
   for (auto& [order, path] : by_depth) paths.push_back(std::move(path));
   return paths;
@@ -148,10 +148,8 @@ bool is_disk_error(int error) {
     case ELOOP:
     case not_regular:
     case not_followed:
-    case refused:
-      return false;
-    default:
-      return true;
+    case refused: return false;
+    default: return true;
   }
 }
 

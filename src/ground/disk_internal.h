@@ -13,7 +13,7 @@ namespace docbase::disk::internal {
 
 // Error numbers of the door's own, below zero: reasons the system has no
 // number for.
-inline constexpr int not_regular = -1;  // a folder, FIFO, device or socket where a file was wanted
+inline constexpr int not_regular = -1;   // a folder, FIFO, device or socket where a file was wanted
 inline constexpr int not_followed = -2;  // a symbolic link that the door does not go through
 inline constexpr int refused = -3;       // a path that would leave the run folder's tree
 

@@ -30,8 +30,7 @@ class folder {
   ~folder() {
     if (handle_ >= 0) ::close(handle_);
   }
-  folder(folder&& other) noexcept
-      : handle_(std::exchange(other.handle_, AT_FDCWD)), path_(std::move(other.path_)) {}
+  folder(folder&& other) noexcept : handle_(std::exchange(other.handle_, AT_FDCWD)), path_(std::move(other.path_)) {}
   folder& operator=(folder&& other) noexcept {
     if (this != &other) {
       if (handle_ >= 0) ::close(handle_);
@@ -347,7 +346,8 @@ int rename(std::string_view from, std::string_view to) {
   place source, target;
   if (int error = find_place(from, source)) return error;
   if (int error = find_place(to, target)) return error;
-  struct stat source_status {}, target_status {};
+  struct stat source_status {
+  }, target_status{};
   if (!stat_at(source.in, source.name, source_status)) return ENOENT;
   if (!S_ISREG(source_status.st_mode)) return not_regular;
   if (stat_at(target.in, target.name, target_status)) {
@@ -381,7 +381,8 @@ int link(std::string_view from, std::string_view to) {
   place source, target;
   if (int error = find_place(from, source)) return error;
   if (int error = find_place(to, target)) return error;
-  struct stat source_status {}, target_status {};
+  struct stat source_status {
+  }, target_status{};
   if (!stat_at(source.in, source.name, source_status)) return ENOENT;
   if (!S_ISREG(source_status.st_mode)) return not_regular;
   forget_stale_index(target.in);

@@ -52,8 +52,9 @@ external_sort::external_sort(sort_plan plan) : plan_(std::move(plan)) {
 external_sort::~external_sort() { remove_runs(runs_); }
 
 void external_sort::add(std::string_view line) {
-  bool full = !entries_.empty() && (bytes_.size() + line.size() + (entries_.size() + 1) * entry_cost > plan_.run_bytes ||
-                                    (plan_.run_lines > 0 && entries_.size() == plan_.run_lines));
+  bool full =
+      !entries_.empty() && (bytes_.size() + line.size() + (entries_.size() + 1) * entry_cost > plan_.run_bytes ||
+                            (plan_.run_lines > 0 && entries_.size() == plan_.run_lines));
   if (full) write_run();
   if (bytes_.capacity() < bytes_.size() + line.size()) {
     // Grows by doubling up to the run size, and no further unless one line

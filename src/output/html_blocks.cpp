@@ -78,10 +78,12 @@ void write_promotional_block(record_writer& page) {
   page.write_line(
       "<br> Our programs are intended for companis who want to consolidate their brand through free distribution "
       "of the programs.");
-  page.write_line("<br> Advertising messages and search links in the programs are tailored to each customer individually.");
+  page.write_line(
+      "<br> Advertising messages and search links in the programs are tailored to each customer individually.");
   page.write_line("<br>");
   page.write_line("<br> PLACEMENT OF ADVERTISING MESSAGES");
-  page.write_line("<br> The programs read advertising messages from the web address specified by the buyer when ordering.");
+  page.write_line(
+      "<br> The programs read advertising messages from the web address specified by the buyer when ordering.");
   page.write_line("<br> Advertisement messages are placed in the all-words index and other output files.");
   page.write_line("<br>");
   page.write_line("<br> GOOGLE SEARCH PHRASES");

@@ -65,8 +65,7 @@ class reading_page_writer {
     std::array<std::string_view, 8> fields;
     while (!words.at_end_of_file()) {
       words.read_record(fields);
-      const group_record record{fields[0], fields[1], fields[2], fields[3],
-                                fields[4], fields[5], fields[6], fields[7]};
+      const group_record record{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7]};
       long long line_number = leading_number(record.line);
       if (!page_begun_) {
         begin_reading_page(record.page);

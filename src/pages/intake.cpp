@@ -18,9 +18,7 @@ namespace docbase {
 
 namespace {
 
-bool is_name_byte(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool is_name_byte(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool ends_with_text_extension(std::string_view name) {
   return name.size() >= 4 && equal_ignoring_case(name.substr(name.size() - 4), ".txt");
@@ -160,8 +158,7 @@ void intake_texts() {
     std::string new_name = safe_text_name(line);
     // The name as listed, so that a name with blanks at its start is renamed
     // too rather than looked for under a name it does not have.
-    if (new_name != line || too_long(new_name))
-      run_shell("rename \"txt_wrk\\" + line + "\" " + fitting_name(new_name));
+    if (new_name != line || too_long(new_name)) run_shell("rename \"txt_wrk\\" + line + "\" " + fitting_name(new_name));
   }
   list.close();
   run_shell("dir /b txt_wrk\\*.txt > txt_wrk.list");

@@ -1,9 +1,9 @@
 #include "pages/page_list.h"
 
-#include "ground/record_file.h"
-#include "ground/run_values.h"
 #include "ground/bytes.h"
 #include "ground/console.h"
+#include "ground/record_file.h"
+#include "ground/run_values.h"
 #include "workspace/shell.h"
 
 namespace docbase {

@@ -1,11 +1,11 @@
 #include "pages/text_pages.h"
 
-#include "pages/intake.h"
-#include "ground/record_file.h"
 #include "ground/bytes.h"
 #include "ground/console.h"
 #include "ground/prompts.h"
+#include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "pages/intake.h"
 #include "workspace/shell.h"
 
 namespace docbase {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ground/record_file.h"
 #include "ground/bytes.h"
 #include "ground/console.h"
+#include "ground/record_file.h"
 #include "workspace/shell.h"
 
 namespace docbase {

@@ -20,8 +20,7 @@ constexpr const char* merge_output = "sort_output.txt";
   end_run();
 }
 
-[[noreturn]] void no_handle_for_merge(std::size_t fan_in, std::string_view input_name,
-                                      std::string_view output_name) {
+[[noreturn]] void no_handle_for_merge(std::size_t fan_in, std::string_view input_name, std::string_view output_name) {
   write_line("---------- sort error ----------");
   write_line("number of files > file.max");
   std::string line = "file.max = ";

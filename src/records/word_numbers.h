@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +59,8 @@ void read_spill(std::string_view name, Take&& take) {
   while (!file.at_end_of_file()) {
     std::string_view line = file.read_line();
     if (line.size() != count * spill_code_width) continue;
-    for (std::size_t i = 0; i < count; ++i) numbers[i] = read_code(line.data() + i * spill_code_width, spill_code_width);
+    for (std::size_t i = 0; i < count; ++i)
+      numbers[i] = read_code(line.data() + i * spill_code_width, spill_code_width);
     take(numbers);
   }
   file.close();

@@ -203,7 +203,8 @@ int run_front_door(int argc, char** argv) {
   const std::string work = disk::outside::make_private_folder(parent, ".docbase-", error);
   if (work.empty()) return failure("cannot make a work folder in " + parent + ": " + error_text(error));
   std::string reason;
-  if ((error = disk::outside::make_folder(work + "/txt_in")) != 0) reason = "cannot make a work folder: " + error_text(error);
+  if ((error = disk::outside::make_folder(work + "/txt_in")) != 0)
+    reason = "cannot make a work folder: " + error_text(error);
   for (const listed_entry& entry : entries)
     if (reason.empty() && is_text_name(entry.name) &&
         (error = disk::outside::make_link(texts + "/" + entry.name, work + "/txt_in/" + entry.name)) != 0)
@@ -230,7 +231,8 @@ int run_front_door(int argc, char** argv) {
     std::string old;
     if (output_kind == entry_kind::folder) {
       old = work + "/replaced";
-      if ((error = disk::outside::rename(output, old)) != 0) reason = "cannot replace " + output + ": " + error_text(error);
+      if ((error = disk::outside::rename(output, old)) != 0)
+        reason = "cannot replace " + output + ": " + error_text(error);
     }
     if (reason.empty() && (error = disk::outside::rename(work + "/htm_out", output)) != 0) {
       reason = "cannot move the document base to " + output + ": " + error_text(error);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "ground/record_file.h"
 #include "ground/bytes.h"
 #include "ground/console.h"
 #include "ground/prompts.h"
+#include "ground/record_file.h"
 #include "ground/run_values.h"
 
 namespace docbase {

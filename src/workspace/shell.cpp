@@ -36,9 +36,7 @@ void run_cd(const shell_context& context, const shell_words& arguments) {
   if (disk::status(target).kind != entry_kind::folder) context.fail("The system cannot find the path specified.");
 }
 
-bool is_name(const shell_word& word, std::string_view name) {
-  return !word.quoted && lower_ascii(word.text) == name;
-}
+bool is_name(const shell_word& word, std::string_view name) { return !word.quoted && lower_ascii(word.text) == name; }
 
 // "for %i in (set) do command": the command runs once for each file that a
 // pattern of the set matches (and once for each plain name of the set), with
@@ -47,8 +45,8 @@ bool is_name(const shell_word& word, std::string_view name) {
 void run_for(const shell_context& context, const shell_words& arguments) {
   std::size_t at = 0;
   auto syntax_error = [&context] { context.fail("The syntax of the command is incorrect."); };
-  if (arguments.size() < 4 || arguments[0].quoted || arguments[0].text.size() < 2 ||
-      arguments[0].text[0] != '%' || !is_name(arguments[1], "in")) {
+  if (arguments.size() < 4 || arguments[0].quoted || arguments[0].text.size() < 2 || arguments[0].text[0] != '%' ||
+      !is_name(arguments[1], "in")) {
     syntax_error();
     return;
   }

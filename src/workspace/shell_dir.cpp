@@ -113,8 +113,7 @@ struct dir_totals {
 
 // One line of the long listing: the entry's write time, <DIR> or its size,
 // and its name.
-std::string entry_line(std::string_view path, std::string_view name, bool folder, dir_totals& totals,
-                       dir_totals& all) {
+std::string entry_line(std::string_view path, std::string_view name, bool folder, dir_totals& totals, dir_totals& all) {
   entry_status status = disk::status(path);
   std::string line = std::string(17, ' ');
   if (status.kind != entry_kind::missing) {

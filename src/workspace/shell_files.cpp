@@ -19,9 +19,7 @@ constexpr std::string_view path_not_found = "The system cannot find the path spe
 constexpr std::string_view file_not_found = "The system cannot find the file specified.";
 constexpr std::string_view syntax_error = "The syntax of the command is incorrect.";
 
-bool ends_with_separator(std::string_view text) {
-  return !text.empty() && (text.back() == '\\' || text.back() == '/');
-}
+bool ends_with_separator(std::string_view text) { return !text.empty() && (text.back() == '\\' || text.back() == '/'); }
 
 entry_kind kind_of(std::string_view path) { return disk::status(path).kind; }
 bool is_folder(std::string_view path) { return kind_of(path) == entry_kind::folder; }
@@ -246,7 +244,8 @@ void run_copy(const shell_context& context, const shell_words& arguments) {
       continue;
     }
     if (several) context.out.write_line(in_folder(parts.folder_text, file.name));
-    bool made = linked || (joined ? copy_bytes(context, file.path, target, !first) : transfer(context, file.path, target));
+    bool made =
+        linked || (joined ? copy_bytes(context, file.path, target, !first) : transfer(context, file.path, target));
     if (!made) continue;
     first = false;
     if (!joined) ++copied;
@@ -290,7 +289,8 @@ void run_del(const shell_context& context, const shell_words& arguments) {
         continue;
       }
       for (const folder_entry& entry : read_folder(folder_text).entries)
-        if (!entry.is_folder && wildcard_match(pattern, entry.name)) doomed.push_back(in_folder(folder_text, entry.name));
+        if (!entry.is_folder && wildcard_match(pattern, entry.name))
+          doomed.push_back(in_folder(folder_text, entry.name));
     }
     if (doomed.empty()) {
       if (!whole_folder) context.fail("Could Not Find " + printable_name(name.text));

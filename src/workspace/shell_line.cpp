@@ -31,9 +31,7 @@ std::size_t skip_blanks(std::string_view line, std::size_t at) {
   return at;
 }
 
-bool is_word(const shell_word& word, std::string_view text) {
-  return !word.quoted && lower_ascii(word.text) == text;
-}
+bool is_word(const shell_word& word, std::string_view text) { return !word.quoted && lower_ascii(word.text) == text; }
 
 }  // namespace
 
@@ -65,8 +63,7 @@ parsed_command parse_command_line(std::string_view line) {
     at = skip_blanks(line, at);
   }
   auto& words = command.words;
-  while (words.size() >= 2 && (is_word(words[0], "cmd") || is_word(words[0], "cmd.exe")) &&
-         is_word(words[1], "/c"))
+  while (words.size() >= 2 && (is_word(words[0], "cmd") || is_word(words[0], "cmd.exe")) && is_word(words[1], "/c"))
     words.erase(words.begin(), words.begin() + 2);
   if (words.size() == 1 && (is_word(words[0], "cmd") || is_word(words[0], "cmd.exe"))) words.clear();
   return command;

@@ -146,13 +146,12 @@ TEST_P(planned_fault_test, ends_the_run_framed_and_leaves_nothing_or_is_not_met)
   EXPECT_GT(faults_met, 0) << "no run met a planned " << c.kind << " fault";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    kinds, planned_fault_test,
-    ::testing::Values(fault_case{"write", "cannot write [^\n]+: No space left on device"},
-                      fault_case{"read", "cannot read [^\n]+: Input/output error"},
-                      fault_case{"create", "cannot write [^\n]+: No space left on device"},
-                      fault_case{"rename", "cannot rename [^\n]+: No space left on device"}),
-    [](const ::testing::TestParamInfo<fault_case>& info) { return info.param.kind; });
+INSTANTIATE_TEST_SUITE_P(kinds, planned_fault_test,
+                         ::testing::Values(fault_case{"write", "cannot write [^\n]+: No space left on device"},
+                                           fault_case{"read", "cannot read [^\n]+: Input/output error"},
+                                           fault_case{"create", "cannot write [^\n]+: No space left on device"},
+                                           fault_case{"rename", "cannot rename [^\n]+: No space left on device"}),
+                         [](const ::testing::TestParamInfo<fault_case>& info) { return info.param.kind; });
 
 // A real disk that fills up: a small tmpfs as the run folder, texts whose
 // document base is larger than the room left.

@@ -2,9 +2,8 @@
 // texts folder is only read, the output is the console program's document
 // base, and a failure leaves no half base and no work folder behind.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>

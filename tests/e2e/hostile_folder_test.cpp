@@ -111,15 +111,14 @@ class hostile_folder_test : public temp_folder_test {
 enum class ending { normal, screen, not_a_directory };
 
 struct folder_link_case {
-  std::string link;     // the link's path in the run folder
+  std::string link;  // the link's path in the run folder
   ending end;
-  std::string screen;   // the screen's line, for ending::screen
+  std::string screen;  // the screen's line, for ending::screen
 };
 
 void PrintTo(const folder_link_case& c, std::ostream* out) { *out << "a link at " << c.link; }
 
-class working_folder_link_test : public hostile_folder_test,
-                                 public ::testing::WithParamInterface<folder_link_case> {};
+class working_folder_link_test : public hostile_folder_test, public ::testing::WithParamInterface<folder_link_case> {};
 
 TEST_P(working_folder_link_test, never_leads_into_the_folder_it_points_to) {
   const folder_link_case& c = GetParam();
@@ -132,9 +131,7 @@ TEST_P(working_folder_link_test, never_leads_into_the_folder_it_points_to) {
   program_result result = run();
 
   switch (c.end) {
-    case ending::normal:
-      expect_normal_result(result);
-      break;
+    case ending::normal: expect_normal_result(result); break;
     case ending::screen:
       EXPECT_EQ(result.status, 0);
       EXPECT_TRUE(result.out.ends_with(c.screen + "\n\n<...> any key to continue and end\n")) << tail(result.out);
@@ -159,8 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       folder_link_case{"htm_wrk", ending::not_a_directory, ""},
                       folder_link_case{"htm_ndx", ending::normal, ""},
                       folder_link_case{"htm_ndx/htm_in", ending::normal, ""},
-                      folder_link_case{"wrd_24", ending::normal, ""},
-                      folder_link_case{"trace", ending::normal, ""}),
+                      folder_link_case{"wrd_24", ending::normal, ""}, folder_link_case{"trace", ending::normal, ""}),
     [](const ::testing::TestParamInfo<folder_link_case>& info) {
       std::string name = info.param.link;
       for (char& c : name)

@@ -86,26 +86,26 @@ TEST_F(pages_e2e_test, a_run_numbers_the_normalised_pages_with_the_promotional_p
   EXPECT_EQ(numbered_pages(folder() / "htm_out"), (std::set<std::string>{"page_01.htm", "page_02.htm"}));
 
   std::string promoted = read_file(folder() / "htm_out" / "page_01.htm");
-  EXPECT_TRUE(holds_lines_in_order(lines_of(promoted),
-                                   {"<br><html>", "<br><head>",
-                                    "<br><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
-                                    // A one-word link text gives no word: the link lines stay whole.
-                                    "<br> <a href=\"https://www.example.org\">https://www.example.org</a>",
-                                    "<br> <a href=\"https://www.example.net\">https://www.example.net</a>",
-                                    "<br></body>", "<br>", "<br>", "<br></html>"}))
+  EXPECT_TRUE(holds_lines_in_order(
+      lines_of(promoted),
+      {"<br><html>", "<br><head>", "<br><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
+       // A one-word link text gives no word: the link lines stay whole.
+       "<br> <a href=\"https://www.example.org\">https://www.example.org</a>",
+       "<br> <a href=\"https://www.example.net\">https://www.example.net</a>", "<br></body>", "<br>", "<br>",
+       "<br></html>"}))
       << promoted;
   EXPECT_TRUE(holds_in_order(promoted, {"advertising", "message", "PROMOTE", "YOUR", "BRAND"}));
 
   std::string page = read_file(folder() / "htm_out" / "page_02.htm");
-  EXPECT_TRUE(holds_lines_in_order(lines_of(page), {"<br><HTML>", "<br><head>",
-                                                     "<br><meta http-equiv=\"content-type\"  content=\"text/HTML; "
-                                                     "charset=utf-8\">",
-                                                     "<br><title>", "<br></title>", "<br></head>", "<br><body>",
-                                                     "<br></body>", "<br></html>"}))
+  EXPECT_TRUE(holds_lines_in_order(
+      lines_of(page), {"<br><HTML>", "<br><head>",
+                       "<br><meta http-equiv=\"content-type\"  content=\"text/HTML; "
+                       "charset=utf-8\">",
+                       "<br><title>", "<br></title>", "<br></head>", "<br><body>", "<br></body>", "<br></html>"}))
       << page;
-  EXPECT_TRUE(holds_in_order(page, {"htm_wrk\\My_Story.htm", "Hello", "world", "\r\n<br>&nbsp;&nbsp;&nbsp;   ",
-                                    "indented", "line", "\r\n<br>", "Tabbedword", "\r\n<br>\r\n<br><b>", "bold",
-                                    "</b>", "end", "<br></body>"}))
+  EXPECT_TRUE(holds_in_order(
+      page, {"htm_wrk\\My_Story.htm", "Hello", "world", "\r\n<br>&nbsp;&nbsp;&nbsp;   ", "indented", "line", "\r\n<br>",
+             "Tabbedword", "\r\n<br>\r\n<br><b>", "bold", "</b>", "end", "<br></body>"}))
       << page;
   EXPECT_EQ(page.find("<pre>"), std::string::npos);
   EXPECT_EQ(page.find('\t'), std::string::npos);
@@ -121,8 +121,7 @@ TEST_F(pages_e2e_test, texts_named_page_or_with_a_backslash_get_pages_of_their_o
   EXPECT_EQ(result.status, 0);
   EXPECT_NE(result.out.find("number of files = 2\n"), std::string::npos);
   EXPECT_EQ(files_in(folder() / "txt_in"), input_before);
-  EXPECT_EQ(numbered_pages(folder() / "htm_out"),
-            (std::set<std::string>{"page_01.htm", "page_02.htm", "page_03.htm"}));
+  EXPECT_EQ(numbered_pages(folder() / "htm_out"), (std::set<std::string>{"page_01.htm", "page_02.htm", "page_03.htm"}));
   EXPECT_NE(read_file(folder() / "htm_out" / "page_01.htm").find("PROMOTE"), std::string::npos);
   std::string second = read_file(folder() / "htm_out" / "page_02.htm");
   std::string third = read_file(folder() / "htm_out" / "page_03.htm");
@@ -148,8 +147,7 @@ TEST_F(pages_e2e_test, a_linked_text_is_indexed_and_what_is_no_text_is_passed_ov
                                           "txt_in\\pipe.txt is not a regular file and is passed over\n"}))
       << result.out;
   EXPECT_NE(result.out.find("number of files = 2\n"), std::string::npos) << result.out;
-  EXPECT_EQ(numbered_pages(folder() / "htm_out"),
-            (std::set<std::string>{"page_01.htm", "page_02.htm", "page_03.htm"}));
+  EXPECT_EQ(numbered_pages(folder() / "htm_out"), (std::set<std::string>{"page_01.htm", "page_02.htm", "page_03.htm"}));
   EXPECT_TRUE(
       holds_in_order(read_file(folder() / "htm_out" / "page_02.htm"), {"htm_wrk\\plain.htm", "plain", "words"}));
   EXPECT_TRUE(

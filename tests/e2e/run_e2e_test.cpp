@@ -208,8 +208,8 @@ TEST_F(run_e2e_test, whole_run_through_the_results_screen) {
   // The document base stays, with everything else the run made removed.
   EXPECT_EQ(names_here(), (names{"htm_out/", "txt_in/", "www.example.com.exe"}));
   std::map<std::string, std::string> output = files_in("htm_out");
-  for (const char* name : {"page_01.htm", "page_02.htm", "page_03.htm", "index.htm", "files_list.htm", "i_1.htm",
-                           "s_1.htm"})
+  for (const char* name :
+       {"page_01.htm", "page_02.htm", "page_03.htm", "index.htm", "files_list.htm", "i_1.htm", "s_1.htm"})
     EXPECT_EQ(output.count(name), 1u) << name;
   // The typed target site, blanks at its end kept, reaches the search links.
   EXPECT_NE(output["s_1.htm"].find("www.Example.org "), std::string::npos);
@@ -306,8 +306,7 @@ TEST_F(run_e2e_test, started_from_a_folder_without_an_exe_name_the_find_probe_fa
   write_texts();
   program_result result = run_program(folder(), "1111", /*copy_executable=*/false);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, start_lines(program_executable().string()) + terms_of_use + font_advice +
-                            installation_advice +
+  EXPECT_EQ(result.out, start_lines(program_executable().string()) + terms_of_use + font_advice + installation_advice +
                             "---------------------------\n"
                             "Checking the accessibility of some urgently needed programs:\n"
                             "cmd.exe, find.exe, findstr.exe, sort.exe\n"

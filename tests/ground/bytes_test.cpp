@@ -30,7 +30,10 @@ TEST(numbers_as_text, signs_padding_and_alignment) {
   append_aligned(text, 1234567, 6);
   append_zero_padded(text, 123, 8);
   append_zero_padded(text, 123456789, 8);
-  EXPECT_EQ(text, "         51234567" "00000123" "123456789");
+  EXPECT_EQ(text,
+            "         51234567"
+            "00000123"
+            "123456789");
   EXPECT_EQ(leading_number("   42abc"), 42);
   EXPECT_EQ(leading_number("-3"), -3);
   EXPECT_EQ(leading_number("x1"), 0);

@@ -3,8 +3,6 @@
 // for read_field and read_line. Every field, every line and every answer of
 // at_end_of_file must agree. Seeded, and bounded in time.
 
-#include "ground/record_file.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "ground/record_file.h"
 #include "support/temp_folder.h"
 
 namespace docbase::testing {
@@ -185,8 +184,9 @@ class record_reader_fuzz_test : public temp_folder_test, public ::testing::WithP
   reference_reader expected(bytes);
   std::string steps;
   auto differs = [&](const std::string& what, std::string_view got, const std::string& wanted) {
-    return ::testing::AssertionFailure() << what << " after [" << steps << "]: got \"" << shown(got) << "\", expected \""
-                                         << shown(wanted) << "\"\nfile: \"" << shown(bytes) << "\"";
+    return ::testing::AssertionFailure() << what << " after [" << steps << "]: got \"" << shown(got)
+                                         << "\", expected \"" << shown(wanted) << "\"\nfile: \"" << shown(bytes)
+                                         << "\"";
   };
   for (int pass = 0; pass < 2; ++pass) {
     for (std::size_t step = 0; step < bytes.size() + 3; ++step) {

@@ -62,8 +62,8 @@ std::string module_of(const std::string& path) {
 TEST(source_rules, includes_run_only_downward) {
   // The driver on top, the stages below it, the interpreter and working
   // folders below them, the ground floor at the bottom.
-  const std::map<std::string, int> layer = {
-      {"run", 3}, {"pages", 2}, {"records", 2}, {"output", 2}, {"workspace", 1}, {"ground", 0}};
+  const std::map<std::string, int> layer = {{"run", 3},    {"pages", 2},     {"records", 2},
+                                            {"output", 2}, {"workspace", 1}, {"ground", 0}};
   std::vector<source_file> files = sources();
   ASSERT_GT(files.size(), 30u);
   for (const source_file& file : files) {
@@ -113,8 +113,7 @@ TEST(source_rules, every_header_has_its_own_code) {
     if (file.path.ends_with(".cpp")) code.insert(module_of(file.path));
     if (file.path.ends_with(".h")) headers.push_back(file.path);
   }
-  for (const std::string& header : headers)
-    EXPECT_TRUE(code.contains(module_of(header))) << header;
+  for (const std::string& header : headers) EXPECT_TRUE(code.contains(module_of(header))) << header;
 }
 
 // The door is the only code that asks the system for files and folders: no
@@ -125,12 +124,11 @@ TEST(source_rules, only_the_door_calls_the_system_for_files) {
   const std::set<std::string> door = {"ground/disk.h", "ground/disk.cpp", "ground/disk_internal.h",
                                       "ground/disk_posix.cpp"};
   const std::vector<std::string> headers = {"<filesystem>", "<fstream>", "<dirent.h>", "<fcntl.h>",
-                                            "<sys/stat.h>", "<stdio.h>",  "<unistd.h>"};
-  const std::vector<std::string> calls = {"fopen(",   "freopen(", "tmpfile(", "std::remove(", "std::rename(",
-                                          "::open(",  "::openat(", "::creat(", "::unlink(",   "::unlinkat(",
-                                          "::remove(", "::rename(", "::link(",  "::symlink(",  "::mkdir(",
-                                          "::rmdir(", "::opendir(", "::stat(", "::lstat(",    "::truncate(",
-                                          "::ftruncate(", "::getcwd(", "::chdir(", "::mkfifo("};
+                                            "<sys/stat.h>", "<stdio.h>", "<unistd.h>"};
+  const std::vector<std::string> calls = {
+      "fopen(",     "freopen(",    "tmpfile(",  "std::remove(", "std::rename(", "::open(",    "::openat(", "::creat(",
+      "::unlink(",  "::unlinkat(", "::remove(", "::rename(",    "::link(",      "::symlink(", "::mkdir(",  "::rmdir(",
+      "::opendir(", "::stat(",     "::lstat(",  "::truncate(",  "::ftruncate(", "::getcwd(",  "::chdir(",  "::mkfifo("};
   auto is_name_byte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
   for (const source_file& file : sources()) {
     if (door.contains(file.path)) continue;

@@ -94,24 +94,23 @@ TEST_F(key_word_index_test, page_with_its_entry_forms_and_the_contents_page) {
   std::vector<std::string> expected = head_lines("index of key words");
   append(expected, promotional_lines());
   append(expected, description_lines());
-  append(expected, {"<br><br>", "<a href=\"files_list.htm\"> Content </a><br>", "<br>",
-                    "<br>",
-                    "<a href=\"page_03.htm#id00000002\" id=\"id00000002\">Word</a>&nbsp;&nbsp;&nbsp; (page_03.htm, 3)",
-                    "&nbsp;&nbsp;<a href=\"s_2.htm#id00000002_1\">s_2</a>",
-                    "&nbsp;&nbsp;<a href=\"index.htm#id00000002\"> index</a>",
-                    "&nbsp;&nbsp;<a href=\"files_list.htm#page_03.htm\"> Content </a>",
-                    "&nbsp;&nbsp; <a href=\"https://www.google.com/search?q=Word site:www.example.com\"> "
-                    "www.example.com</a>",
-                    "<br>",
-                    "<a href=\"page_04.htm#id00000002\" id=\"id00000002\">word</a>&nbsp;&nbsp;&nbsp; (page_04.htm, 2)",
-                    "&nbsp;&nbsp;<a href=\"s_2.htm#id00000002_5\">s_2</a>",
-                    "&nbsp;&nbsp;<a href=\"index.htm#id00000002\"> index</a>",
-                    "&nbsp;&nbsp;<a href=\"files_list.htm#page_04.htm\"> Content </a>",
-                    "&nbsp;&nbsp; <a href=\"https://www.google.com/search?q=word site:www.example.com\"> "
-                    "www.example.com</a>",
-                    "<a href=\"page_04.htm#id00000007\" id=\"id00000007\">zebra</a>&nbsp;&nbsp;&nbsp; (page_04.htm, "
-                    "2)<br>",
-                    "</body>", "</html>"});
+  append(expected,
+         {"<br><br>", "<a href=\"files_list.htm\"> Content </a><br>", "<br>", "<br>",
+          "<a href=\"page_03.htm#id00000002\" id=\"id00000002\">Word</a>&nbsp;&nbsp;&nbsp; (page_03.htm, 3)",
+          "&nbsp;&nbsp;<a href=\"s_2.htm#id00000002_1\">s_2</a>",
+          "&nbsp;&nbsp;<a href=\"index.htm#id00000002\"> index</a>",
+          "&nbsp;&nbsp;<a href=\"files_list.htm#page_03.htm\"> Content </a>",
+          "&nbsp;&nbsp; <a href=\"https://www.google.com/search?q=Word site:www.example.com\"> "
+          "www.example.com</a>",
+          "<br>", "<a href=\"page_04.htm#id00000002\" id=\"id00000002\">word</a>&nbsp;&nbsp;&nbsp; (page_04.htm, 2)",
+          "&nbsp;&nbsp;<a href=\"s_2.htm#id00000002_5\">s_2</a>",
+          "&nbsp;&nbsp;<a href=\"index.htm#id00000002\"> index</a>",
+          "&nbsp;&nbsp;<a href=\"files_list.htm#page_04.htm\"> Content </a>",
+          "&nbsp;&nbsp; <a href=\"https://www.google.com/search?q=word site:www.example.com\"> "
+          "www.example.com</a>",
+          "<a href=\"page_04.htm#id00000007\" id=\"id00000007\">zebra</a>&nbsp;&nbsp;&nbsp; (page_04.htm, "
+          "2)<br>",
+          "</body>", "</html>"});
   EXPECT_EQ(read_file("i_2.htm"), crlf(expected));
 
   std::vector<std::string> contents = head_lines("index of key words");
@@ -147,8 +146,9 @@ TEST_F(key_word_index_test, a_single_record_run_is_one_line_and_without_program_
   make_word_tables({word_record("alpha", "page_01.htm", 3, 5), word_record("Alpha", "page_01.htm", 3, 11)}, 1);
   write_key_word_index_page(1);
   EXPECT_TRUE(read_file("i_1.htm").ends_with(
-      crlf({"<br>", "<a href=\"page_01.htm#id00000000\" id=\"id00000000\">alpha</a>&nbsp;&nbsp;&nbsp; (page_01.htm, "
-                    "2)<br>",
+      crlf({"<br>",
+            "<a href=\"page_01.htm#id00000000\" id=\"id00000000\">alpha</a>&nbsp;&nbsp;&nbsp; (page_01.htm, "
+            "2)<br>",
             "</body>", "</html>"})));
 }
 
@@ -184,9 +184,9 @@ TEST_F(key_word_index_test, promotional_block_after_every_101st_entry_of_the_run
   ASSERT_NE(block, std::string::npos);
   // The block follows the entry's last line and precedes the next entry's "<br>".
   EXPECT_TRUE(page.substr(0, block).ends_with("www.example.com</a>\r\n"));
-  EXPECT_EQ(page.substr(block + crlf(promotional_lines()).size(),
-                        next_entry - block - crlf(promotional_lines()).size()),
-            "<br>\r\n<a href=\"page_02.htm#" + id_of(54) + "\" ");
+  EXPECT_EQ(
+      page.substr(block + crlf(promotional_lines()).size(), next_entry - block - crlf(promotional_lines()).size()),
+      "<br>\r\n<a href=\"page_02.htm#" + id_of(54) + "\" ");
 }
 
 TEST_F(key_word_index_test, contents_page_writes_every_list_line_as_read) {

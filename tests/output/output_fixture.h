@@ -83,9 +83,17 @@ inline void make_word_tables(const std::vector<std::string>& records, long long 
 
 // The eleven head lines of an output page with the given title.
 inline std::vector<std::string> head_lines(const std::string& title) {
-  return {"<html>", "<br>", "<head>", "<br>",
-          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">", "<br>",
-          "<title>" + title + "</title>", "<br>", "</head>", "<br>", "<body>"};
+  return {"<html>",
+          "<br>",
+          "<head>",
+          "<br>",
+          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">",
+          "<br>",
+          "<title>" + title + "</title>",
+          "<br>",
+          "</head>",
+          "<br>",
+          "<body>"};
 }
 
 // The description block as the fixed clock dates it.
@@ -109,14 +117,13 @@ inline std::vector<std::string> description_lines() {
 
 // The highlight script, with the display rule when find_word is on.
 inline std::vector<std::string> script_lines(bool find_word) {
-  std::vector<std::string> lines = {
-      "<script language=\"javascript\">",
-      "if (history.length > 0)",
-      "{",
-      "document.writeln(\"<style type=\\\"text/css\\\">\");",
-      "document.writeln(self.location.hash + \" { color: red } \");",
-      "document.writeln(self.location.hash + \" { font-size: 140% } \");",
-      "document.writeln(self.location.hash + \" { font-weight: bold } \");"};
+  std::vector<std::string> lines = {"<script language=\"javascript\">",
+                                    "if (history.length > 0)",
+                                    "{",
+                                    "document.writeln(\"<style type=\\\"text/css\\\">\");",
+                                    "document.writeln(self.location.hash + \" { color: red } \");",
+                                    "document.writeln(self.location.hash + \" { font-size: 140% } \");",
+                                    "document.writeln(self.location.hash + \" { font-weight: bold } \");"};
   if (find_word) lines.push_back("document.writeln(self.location.hash + \" { display: inline } \");");
   lines.insert(lines.end(), {"document.writeln(\"</style>\");", "}", "</script>"});
   return lines;

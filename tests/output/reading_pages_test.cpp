@@ -24,36 +24,40 @@ TEST_F(reading_pages_test, one_text_run_gives_the_reading_pages_line_by_line) {
   write_file("page_01.htm", crlf({"<br><html>", "<br><body>", "<br>Welcome here", "<br></body>", "<br></html>"}));
   write_file("page_02.htm", crlf({"<br><HTML>", "<br><head>",
                                   "<br><meta http-equiv=\"content-type\"  content=\"text/HTML; charset=utf-8\">",
-                                  "<br><title>", "<br>htm_wrk\\notes.htm", "<br></title>", "<br></head>",
-                                  "<br><body>", "<br>Apples are red.", "<br></body>", "<br></html>"}));
+                                  "<br><title>", "<br>htm_wrk\\notes.htm", "<br></title>", "<br></head>", "<br><body>",
+                                  "<br>Apples are red.", "<br></body>", "<br></html>"}));
   make_word_tables({word_record("Welcome", "page_01.htm", 3, 5), word_record("here", "page_01.htm", 3, 13),
-                    word_record("htm_wrk\\notes.htm", "page_02.htm", 5, 5),
-                    word_record("Apples", "page_02.htm", 9, 5), word_record("are", "page_02.htm", 9, 12),
-                    word_record("red.", "page_02.htm", 9, 16)},
+                    word_record("htm_wrk\\notes.htm", "page_02.htm", 5, 5), word_record("Apples", "page_02.htm", 9, 5),
+                    word_record("are", "page_02.htm", 9, 12), word_record("red.", "page_02.htm", 9, 16)},
                    1);
 
   write_reading_pages(1);
 
   std::vector<std::string> first = {"<br><html>"};
   append(first, script_lines(false));
-  append(first, {"<br>", "<a href=\"page_02.htm\"> Next </a> ", "<a href=\"files_list.htm\"> Content </a><br>",
-                 "<br><body>", "<br>", target("id00000005", "page_01.htm", "Welcome"), " ",
-                 target("id00000002", "page_01.htm", "here"), "",
-                 // Finished because the next record names another page: Next without a blank.
-                 "<br>", "<a href=\"page_02.htm\"> Next </a>", "<a href=\"files_list.htm\"> Content </a><br>",
-                 "<br></body>", "<br></html>"});
+  append(first,
+         {"<br>", "<a href=\"page_02.htm\"> Next </a> ", "<a href=\"files_list.htm\"> Content </a><br>", "<br><body>",
+          "<br>", target("id00000005", "page_01.htm", "Welcome"), " ", target("id00000002", "page_01.htm", "here"), "",
+          // Finished because the next record names another page: Next without a blank.
+          "<br>", "<a href=\"page_02.htm\"> Next </a>", "<a href=\"files_list.htm\"> Content </a><br>", "<br></body>",
+          "<br></html>"});
   EXPECT_EQ(read_file("page_01.htm"), crlf(first));
 
-  std::vector<std::string> second = {
-      "<br><HTML>", "<br><head>", "<br><meta http-equiv=\"content-type\"  content=\"text/HTML; charset=utf-8\">",
-      "<br><title>", "<br>", target("id00000003", "page_02.htm", "htm_wrk\\notes.htm"), "", "<br></title>",
-      "<br></head>"};
+  std::vector<std::string> second = {"<br><HTML>",
+                                     "<br><head>",
+                                     "<br><meta http-equiv=\"content-type\"  content=\"text/HTML; charset=utf-8\">",
+                                     "<br><title>",
+                                     "<br>",
+                                     target("id00000003", "page_02.htm", "htm_wrk\\notes.htm"),
+                                     "",
+                                     "<br></title>",
+                                     "<br></head>"};
   append(second, script_lines(false));
-  append(second, {"<br>", "<a href=\"page_01.htm\"> Before </a> ", "<a href=\"files_list.htm\"> Content </a><br>",
-                  "<br><body>", "<br>", target("id00000000", "page_02.htm", "Apples"), " ",
-                  target("id00000001", "page_02.htm", "are"), " ", target("id00000004", "page_02.htm", "red."), "",
-                  "<br>", "<a href=\"page_01.htm\"> Before </a> ", "<a href=\"files_list.htm\"> Content </a><br>",
-                  "<br></body>", "<br></html>"});
+  append(second,
+         {"<br>", "<a href=\"page_01.htm\"> Before </a> ", "<a href=\"files_list.htm\"> Content </a><br>", "<br><body>",
+          "<br>", target("id00000000", "page_02.htm", "Apples"), " ", target("id00000001", "page_02.htm", "are"), " ",
+          target("id00000004", "page_02.htm", "red."), "", "<br>", "<a href=\"page_01.htm\"> Before </a> ",
+          "<a href=\"files_list.htm\"> Content </a><br>", "<br></body>", "<br></html>"});
   EXPECT_EQ(read_file("page_02.htm"), crlf(second));
 
   // Each page was made in its work file, which took the page's name.
@@ -77,11 +81,11 @@ TEST_F(reading_pages_test, he_said_hello_on_the_last_page_of_a_group) {
   write_reading_pages(1);
 
   std::vector<std::string> expected = script_lines(false);
-  append(expected, {"<br>", "<a href=\"page_01.htm\"> Before </a> ", "<a href=\"page_03.htm\"> Next </a> ",
-                    "<a href=\"files_list.htm\"> Content </a><br>", "<br><body>", "",
-                    target("id00000001", "page_02.htm", "He"), " ", target("id00000002", "page_02.htm", "said"),
-                    " hello.", "<br>", "<a href=\"page_01.htm\"> Before </a> ", "<a href=\"page_03.htm\"> Next </a> ",
-                    "<a href=\"files_list.htm\"> Content </a><br>", "<br></body>"});
+  append(expected,
+         {"<br>", "<a href=\"page_01.htm\"> Before </a> ", "<a href=\"page_03.htm\"> Next </a> ",
+          "<a href=\"files_list.htm\"> Content </a><br>", "<br><body>", "", target("id00000001", "page_02.htm", "He"),
+          " ", target("id00000002", "page_02.htm", "said"), " hello.", "<br>", "<a href=\"page_01.htm\"> Before </a> ",
+          "<a href=\"page_03.htm\"> Next </a> ", "<a href=\"files_list.htm\"> Content </a><br>", "<br></body>"});
   EXPECT_EQ(read_file("page_02.htm"), crlf(expected));
   // The next group's page is left as it was.
   EXPECT_EQ(read_file("page_03.htm"), crlf({"<br><body>", "<br>third", "<br></body>"}));
@@ -92,11 +96,10 @@ TEST_F(reading_pages_test, he_said_hello_on_the_last_page_of_a_group) {
 // and the contents page, and the next page that has the word, if any.
 std::vector<std::string> hidden(const std::string& id, const std::string& n, const std::string& step,
                                 const std::string& next_page) {
-  std::vector<std::string> lines = {"<span hidden id=\"" + id + "\">",
-                                    "(" + n + ")(<a href=\"#" + id + "_" + step +
-                                        (step == n ? "\"></a>" : "\">&gt;</a>,"),
-                                    "<a href=\"i_2.htm#" + id + "\">i</a>,",
-                                    "<a href=\"s_2.htm#" + id + "_" + n + "\">s</a>,"};
+  std::vector<std::string> lines = {
+      "<span hidden id=\"" + id + "\">",
+      "(" + n + ")(<a href=\"#" + id + "_" + step + (step == n ? "\"></a>" : "\">&gt;</a>,"),
+      "<a href=\"i_2.htm#" + id + "\">i</a>,", "<a href=\"s_2.htm#" + id + "_" + n + "\">s</a>,"};
   if (next_page.empty()) {
     lines.push_back("<a href=\"files_list.htm\">c)</a></span>");
   } else {
@@ -227,8 +230,8 @@ TEST(body_start_line, is_a_body_tag_after_a_bracket_and_blanks_only) {
     bool body_start;
   };
   const example examples[] = {
-      {"<body>", true},   {"<br><BODY>", true},  {"< body>", true},        {"<  Body bgcolor=x>", true},
-      {"<p>body", false}, {"nobody <body>", false}, {"body <", false},     {"", false},
+      {"<body>", true},   {"<br><BODY>", true},     {"< body>", true}, {"<  Body bgcolor=x>", true},
+      {"<p>body", false}, {"nobody <body>", false}, {"body <", false}, {"", false},
       {"<br>", false},    {"<a>somebody", false},
   };
   for (const example& e : examples) EXPECT_EQ(is_body_start_line(e.line), e.body_start) << e.line;

@@ -59,8 +59,8 @@ TEST_F(record_reader_test, read_record_gives_the_fields_of_read_field_whatever_t
   };
   for (const std::string& odd : awkward) {
     SCOPED_TRACE(odd.substr(0, 20));
-    for (const std::string& table : {odd + plain + plain, plain + odd + plain + plain, plain + plain + odd,
-                                     many + odd + many + odd}) {
+    for (const std::string& table :
+         {odd + plain + plain, plain + odd + plain + plain, plain + plain + odd, many + odd + many + odd}) {
       write_file("table.txt", table);
       EXPECT_EQ(by_read_record("table.txt"), by_read_field("table.txt"));
     }

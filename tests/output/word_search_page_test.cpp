@@ -28,25 +28,20 @@ TEST_F(word_search_page_test, word_lines_and_link_blocks) {
          {"<span id=\"id00000000_2\">alpha &nbsp </span>&nbsp <a href=\"i_1.htm#id00000000\">alpha</a></span> "
           "<span id=\"id00000002_1\"><a href=\"i_1.htm#id00000002\">beta</a></span> "
           "<span id=\"id00000000_1\"><a href=\"i_1.htm#id00000000\">Alpha</a></span><br>",
-          "<a href=\"i_1.htm#id00000000\">i_1</a>",
-          "&nbsp <a href=\"index.htm#id00000000\">index</a>",
+          "<a href=\"i_1.htm#id00000000\">i_1</a>", "&nbsp <a href=\"index.htm#id00000000\">index</a>",
           "&nbsp <a href=\"files_list.htm#page_02.htm\"> Content (page_02.htm)</a>",
           "&nbsp <a href=\"https://www.google.com/search?q=alpha beta Alpha  site:www.target.org\"> "
           "www.target.org</a>",
           "&nbsp <a href=\"https://www.google.com/search?q=alpha beta Alpha  site:www.example.com\"> "
           "www.example.com</a>",
-          "&nbsp <a href=\"https://www.google.com/search?q=alpha beta Alpha \"> web_search </a>",
-          "<br><br>",
+          "&nbsp <a href=\"https://www.google.com/search?q=alpha beta Alpha \"> web_search </a>", "<br><br>",
           // The same line number on the next page is a text line of its own.
           "<span id=\"id00000003_1\">gamma &nbsp </span>&nbsp <a href=\"i_1.htm#id00000003\">gamma</a></span><br>",
-          "<a href=\"i_1.htm#id00000003\">i_1</a>",
-          "&nbsp <a href=\"index.htm#id00000003\">index</a>",
+          "<a href=\"i_1.htm#id00000003\">i_1</a>", "&nbsp <a href=\"index.htm#id00000003\">index</a>",
           "&nbsp <a href=\"files_list.htm#page_03.htm\"> Content (page_03.htm)</a>",
           "&nbsp <a href=\"https://www.google.com/search?q=gamma  site:www.target.org\"> www.target.org</a>",
           "&nbsp <a href=\"https://www.google.com/search?q=gamma  site:www.example.com\"> www.example.com</a>",
-          "&nbsp <a href=\"https://www.google.com/search?q=gamma \"> web_search </a>",
-          "<br><br>",
-          "</body> <br>",
+          "&nbsp <a href=\"https://www.google.com/search?q=gamma \"> web_search </a>", "<br><br>", "</body> <br>",
           "</html> <br>"});
   EXPECT_EQ(read_file("s_1.htm"), crlf(expected));
 }

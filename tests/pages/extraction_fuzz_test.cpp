@@ -2,8 +2,6 @@
 // lines hold, the words it gives must be words of the line at the columns it
 // names. Seeded, and bounded in time.
 
-#include "pages/word_extraction.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,19 +11,63 @@
 #include <string_view>
 #include <vector>
 
+#include "pages/word_extraction.h"
+
 namespace docbase::testing {
 namespace {
 
 // Pieces of lines: tags whole and cut, links to numbers above and below 2000,
 // script and style blocks, quotes, blanks, tabs, CRs, UTF-8 and broken UTF-8.
 const std::string_view pieces[] = {
-    "<",        ">",           "<p>",        "</p>",           "<b",           "</a>",        "<a href=\"",
-    "href=",    "href =",      "href=\"1999", "href=\"2001",   "<a href=\"25", "2000",        "99999",
-    "\">",      "<script>",    "</script>",  "< script",       "<style>",      "</style>",    "< /style>",
-    "style=",   "<STYLE",      "look_at:",   "\"",             "\"\"",         "'",           " ",
-    "  ",       "\t",          "\r",         "word",           "Wort",         "ab",          "xyz",
-    "a",        "=",           ",",          "&nbsp;",         "\xc3\xa9t\xc3\xa9", "\xe2\x82\xac", "\xc3",
-    "\xff",     "\x80\x80",    "\xf0\x9f\x98", "page_01.htm#", "-",           "1",           "\"quoted\"",
+    "<",
+    ">",
+    "<p>",
+    "</p>",
+    "<b",
+    "</a>",
+    "<a href=\"",
+    "href=",
+    "href =",
+    "href=\"1999",
+    "href=\"2001",
+    "<a href=\"25",
+    "2000",
+    "99999",
+    "\">",
+    "<script>",
+    "</script>",
+    "< script",
+    "<style>",
+    "</style>",
+    "< /style>",
+    "style=",
+    "<STYLE",
+    "look_at:",
+    "\"",
+    "\"\"",
+    "'",
+    " ",
+    "  ",
+    "\t",
+    "\r",
+    "word",
+    "Wort",
+    "ab",
+    "xyz",
+    "a",
+    "=",
+    ",",
+    "&nbsp;",
+    "\xc3\xa9t\xc3\xa9",
+    "\xe2\x82\xac",
+    "\xc3",
+    "\xff",
+    "\x80\x80",
+    "\xf0\x9f\x98",
+    "page_01.htm#",
+    "-",
+    "1",
+    "\"quoted\"",
 };
 
 std::string random_line(std::mt19937& random) {
@@ -114,9 +156,8 @@ TEST(extraction_fuzz_test, clean_word_drops_outer_quotes_and_turns_inner_ones_an
     std::size_t cleaned_column;
   };
   const cleaning cases[] = {
-      {"\"abc\"", 5, "abc", 6},     {"\"abc", 1, "abc", 2},       {"abc\"", 1, "abc", 1},
-      {"a\"b\"c", 3, "a'b'c", 3},   {"\"\"ab\"\"", 2, "'ab'", 3}, {"a\rb", 7, "a b", 7},
-      {"\"", 4, "", 5},             {"abc", 9, "abc", 9},
+      {"\"abc\"", 5, "abc", 6},     {"\"abc", 1, "abc", 2}, {"abc\"", 1, "abc", 1}, {"a\"b\"c", 3, "a'b'c", 3},
+      {"\"\"ab\"\"", 2, "'ab'", 3}, {"a\rb", 7, "a b", 7},  {"\"", 4, "", 5},       {"abc", 9, "abc", 9},
   };
   for (const cleaning& c : cases) {
     std::string word = c.word;

@@ -1,6 +1,7 @@
+#include "pages/intake.h"
+
 #include <gtest/gtest.h>
 
-#include "pages/intake.h"
 #include "pages/text_pages.h"
 
 namespace docbase {

@@ -1,19 +1,18 @@
+#include "pages/page_list.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "pages/page_list.h"
-
 namespace docbase {
 namespace {
 
 TEST(page_number_width, grows_with_the_number_of_entries) {
-  const std::pair<long long, int> cases[] = {{1, 2},       {2, 2},       {10, 2},       {11, 3},
-                                             {100, 3},     {101, 4},     {1000, 4},     {1001, 5},
-                                             {10000, 5},   {10001, 6},   {100001, 7},   {1000000, 7},
-                                             {1000001, 8}, {50000000, 8}};
+  const std::pair<long long, int> cases[] = {{1, 2},      {2, 2},       {10, 2},      {11, 3},      {100, 3},
+                                             {101, 4},    {1000, 4},    {1001, 5},    {10000, 5},   {10001, 6},
+                                             {100001, 7}, {1000000, 7}, {1000001, 8}, {50000000, 8}};
   for (auto [entries, width] : cases) EXPECT_EQ(page_number_width(entries), width) << entries;
 }
 
@@ -58,11 +57,11 @@ TEST(normalise_line, outside_a_table) {
 
 TEST(normalise_line, a_table_with_attributes_is_kept_as_it_stands_up_to_its_end) {
   const std::vector<std::string> lines = {
-      "before", "<TABLE border=1>", "<tr>\t<td>  cell</td>  ", "   kept", "<pre>", "</table>", "after",
-      "<table x></table>"};
+      "before", "<TABLE border=1>", "<tr>\t<td>  cell</td>  ", "   kept", "<pre>", "</table>",
+      "after",  "<table x></table>"};
   const std::vector<std::optional<std::string>> expected = {
-      "<br>before", "<TABLE border=1>", "<tr>\t<td>  cell</td>", "   kept", std::nullopt, "<br></table>",
-      "<br>after",  "<br><table x></table>"};
+      "<br>before",   "<TABLE border=1>", "<tr>\t<td>  cell</td>", "   kept", std::nullopt,
+      "<br></table>", "<br>after",        "<br><table x></table>"};
   bool inside_table = false;
   for (std::size_t k = 0; k < lines.size(); ++k)
     EXPECT_EQ(normalise_line(lines[k], inside_table), expected[k]) << lines[k];

@@ -48,10 +48,10 @@ class page_stage_test : public testing::temp_folder_test {
 
 TEST_F(page_stage_test, intake_copies_the_texts_under_safe_names_and_leaves_txt_in_alone) {
   const std::map<std::string, std::string> texts = {
-      {"story_1.txt", "one\n"},    {"my story.txt", "two\n"},     {"page.txt", "three\n"},
-      {"Upper.TXT", "four\n"},      {"caf\xC3\xA9.txt", "five\n"}, {"a b.txt", "six\n"},
-      {"a-b.txt", "seven\n"},       {"notes.md", "not a text\n"}, {"x>y.txt", "eight\n"},
-      {"q&r|s.txt", "nine\n"},      {"%path%^.txt", "ten\n"},     {"back\\slash.txt", "eleven\n"},
+      {"story_1.txt", "one\n"},     {"my story.txt", "two\n"},      {"page.txt", "three\n"},
+      {"Upper.TXT", "four\n"},      {"caf\xC3\xA9.txt", "five\n"},  {"a b.txt", "six\n"},
+      {"a-b.txt", "seven\n"},       {"notes.md", "not a text\n"},   {"x>y.txt", "eight\n"},
+      {"q&r|s.txt", "nine\n"},      {"%path%^.txt", "ten\n"},       {"back\\slash.txt", "eleven\n"},
       {"quote\"d.txt", "twelve\n"}, {"tab\tbed.txt", "thirteen\n"}, {" lead.txt", "fourteen\n"},
       {"a\"b.txt", "fifteen\n"}};
   for (const auto& [name, text] : texts) write_file(fs::path("txt_in") / name, text);
@@ -64,11 +64,11 @@ TEST_F(page_stage_test, intake_copies_the_texts_under_safe_names_and_leaves_txt_
   EXPECT_EQ(files_below("txt_in"), input_before);
   // A text whose safe name is taken gets the first free numbered form of it.
   const std::map<std::string, std::string> expected = {
-      {"story_1.txt", "one\n"},     {"my_story.txt", "two\n"},         {"file_page.txt", "three\n"},
-      {"Upper.TXT", "four\n"},      {"caf__.txt", "five\n"},           {"x_y.txt", "eight\n"},
-      {"q_r_s.txt", "nine\n"},      {"_path__.txt", "ten\n"},          {"back_slash.txt", "eleven\n"},
-      {"quote_d.txt", "twelve\n"},  {"tab_bed.txt", "thirteen\n"},     {"lead.txt", "fourteen\n"},
-      {"a_b.txt", "fifteen\n"},     {"a_b_2.txt", "six\n"},            {"a_b_3.txt", "seven\n"}};
+      {"story_1.txt", "one\n"},    {"my_story.txt", "two\n"},     {"file_page.txt", "three\n"},
+      {"Upper.TXT", "four\n"},     {"caf__.txt", "five\n"},       {"x_y.txt", "eight\n"},
+      {"q_r_s.txt", "nine\n"},     {"_path__.txt", "ten\n"},      {"back_slash.txt", "eleven\n"},
+      {"quote_d.txt", "twelve\n"}, {"tab_bed.txt", "thirteen\n"}, {"lead.txt", "fourteen\n"},
+      {"a_b.txt", "fifteen\n"},    {"a_b_2.txt", "six\n"},        {"a_b_3.txt", "seven\n"}};
   EXPECT_EQ(files_below("txt_wrk"), expected);
   EXPECT_EQ(the_run().input_file_count, 15);
   EXPECT_EQ(names_in("."), (std::set<std::string>{"txt_in", "txt_wrk", "txt_wrk.list", "out_null.list"}));
@@ -228,7 +228,8 @@ TEST_F(page_stage_test, a_long_word_and_a_cr_reach_the_word_file_whole_and_in_pl
   extract_words();
   EXPECT_EQ(read_file("wrd_01.txt"),
             "\"ab cd\",\"page_01.htm\",\"         2\",\"     5\",\"ab cd\"\r\n"
-            "\"" + long_word + "\",\"page_01.htm\",\"         2\",\"    11\",\"" + long_word + "\"\r\n");
+            "\"" +
+                long_word + "\",\"page_01.htm\",\"         2\",\"    11\",\"" + long_word + "\"\r\n");
 }
 
 // Columns have six digits: a word starting beyond byte 999999 of its line stays
@@ -242,9 +243,11 @@ TEST_F(page_stage_test, words_beyond_the_widest_column_are_left_out_with_a_messa
             "page_01.htm, line 1: words beyond byte 999999 of the line are left out of the index\n");
   EXPECT_EQ(read_file("wrd_01.txt"),
             "\"early\",\"page_01.htm\",\"         1\",\"     5\",\"early\"\r\n"
-            "\"" + filler + "\",\"page_01.htm\",\"         1\",\"    11\",\"" + filler + "\"\r\n"
-            "\"next\",\"page_01.htm\",\"         2\",\"     5\",\"next\"\r\n"
-            "\"line\",\"page_01.htm\",\"         2\",\"    10\",\"line\"\r\n");
+            "\"" +
+                filler + "\",\"page_01.htm\",\"         1\",\"    11\",\"" + filler +
+                "\"\r\n"
+                "\"next\",\"page_01.htm\",\"         2\",\"     5\",\"next\"\r\n"
+                "\"line\",\"page_01.htm\",\"         2\",\"    10\",\"line\"\r\n");
 }
 
 TEST_F(page_stage_test, the_promotional_page_is_page_one_and_gives_its_words) {

@@ -1,6 +1,7 @@
+#include "pages/text_pages.h"
+
 #include <gtest/gtest.h>
 
-#include "pages/text_pages.h"
 #include "support/temp_folder.h"
 
 namespace docbase {

@@ -19,8 +19,7 @@ std::vector<std::string> scan(const std::vector<std::string>& lines, bool& open_
       continue;
     }
     scanner.collect_words([&](std::string_view word, std::size_t column, std::size_t) {
-      found.push_back(std::to_string(scanner.line_number()) + ":" + std::to_string(column) + ":" +
-                      std::string(word));
+      found.push_back(std::to_string(scanner.line_number()) + ":" + std::to_string(column) + ":" + std::string(word));
     });
   }
   return found;
@@ -37,7 +36,10 @@ TEST(page_scanner, words_between_tags_and_blanks) {
   EXPECT_EQ(scan({"<br><title>advertising message</title>"}), (words{"1:12:advertising", "1:24:message"}));
   EXPECT_EQ(scan({"<br>one two three"}), (words{"1:5:one", "1:9:two", "1:13:three"}));
   EXPECT_EQ(scan({"<br>a of is the"}), (words{"1:13:the"}));
-  EXPECT_EQ(scan({"<br>\xC3\xA9" "a of"}), (words{"1:5:\xC3\xA9" "a"}));
+  EXPECT_EQ(scan({"<br>\xC3\xA9"
+                  "a of"}),
+            (words{"1:5:\xC3\xA9"
+                   "a"}));
   EXPECT_EQ(scan({"<br>Hello, world. 2024"}), (words{"1:5:Hello,", "1:12:world.", "1:19:2024"}));
   EXPECT_EQ(scan({"<br>&nbsp; indented"}), (words{"1:5:&nbsp;", "1:12:indented"}));
   EXPECT_EQ(scan({"<br><b>bold</b>text more"}), (words{"1:8:bold", "1:16:text", "1:21:more"}));
@@ -63,8 +65,7 @@ TEST(page_scanner, link_text_of_one_word_ends_the_line) {
   EXPECT_EQ(scan({"<br><a href=\"x.htm\">Link</a> more words"}), words{});
   EXPECT_EQ(scan({"<br> <a href=\"https://www.example.org\">https://www.example.org</a>"}), words{});
   EXPECT_EQ(scan({"<br>before <a href=\"x.htm\">Link</a> more"}), (words{"1:5:before"}));
-  EXPECT_EQ(scan({"<br><a href=\"x.htm\">two words</a> after"}),
-            (words{"1:21:two", "1:25:words", "1:35:after"}));
+  EXPECT_EQ(scan({"<br><a href=\"x.htm\">two words</a> after"}), (words{"1:21:two", "1:25:words", "1:35:after"}));
 }
 
 TEST(page_scanner, links_to_numbers_above_2000_and_look_at_markers_skip_the_line) {

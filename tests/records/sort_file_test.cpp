@@ -52,7 +52,6 @@ std::string sorted_lines(int n) {
   return bytes;
 }
 
-
 TEST_F(sort_file_test, lines_come_out_in_byte_order_with_crlf) {
   struct case_ {
     const char* name;
@@ -67,8 +66,8 @@ TEST_F(sort_file_test, lines_come_out_in_byte_order_with_crlf) {
       {"last line without line end", "b\r\na", "a\r\nb\r\n"},
       {"LF alone ends a line too", "b\na\n", "a\r\nb\r\n"},
       {"an empty line is a line", "b\r\n\r\n", "\r\nb\r\n"},
-      {"record lines: a blank after the shared first field sorts first",
-       "\"ab\",\"1\"\r\n\"ab c\",\"2\"\r\n", "\"ab c\",\"2\"\r\n\"ab\",\"1\"\r\n"},
+      {"record lines: a blank after the shared first field sorts first", "\"ab\",\"1\"\r\n\"ab c\",\"2\"\r\n",
+       "\"ab c\",\"2\"\r\n\"ab\",\"1\"\r\n"},
       {"empty input", "", ""},
   };
   for (const case_& c : cases) {

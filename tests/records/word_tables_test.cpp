@@ -101,17 +101,15 @@ class word_tables_test : public testing::temp_folder_test {
 TEST_F(word_tables_test, words_get_ids_numbers_next_pages_and_group_tables) {
   const word_at apple_1{"Apple", "page_01.htm", 1, 1}, apple_2{"apple", "page_01.htm", 2, 5},
       zed{"zed", "page_02.htm", 1, 1}, apple_3{"APPLE", "page_03.htm", 1, 1};
-  EXPECT_EQ(build(word_records({apple_1, apple_2, zed, apple_3}), 2),
-            "processed 20%\nprocessed 30%\nprocessed 40%\n");
+  EXPECT_EQ(build(word_records({apple_1, apple_2, zed, apple_3}), 2), "processed 20%\nprocessed 30%\nprocessed 40%\n");
   EXPECT_EQ(the_run().group_count, 2);
   EXPECT_EQ(read_file("group_page_all_sort.txt"), crlf({"page_01.htm", "page_02.htm", "page_03.htm"}));
-  EXPECT_EQ(read_file("wrd_24_1.txt"), crlf({group_word(apple_1, "id00000000", 1, "page_03.htm", 2),
-                                             group_word(apple_2, "id00000000", 2, "page_03.htm", 2),
-                                             group_word(zed, "id00000003", 1, "", 1)}));
+  EXPECT_EQ(read_file("wrd_24_1.txt"),
+            crlf({group_word(apple_1, "id00000000", 1, "page_03.htm", 2),
+                  group_word(apple_2, "id00000000", 2, "page_03.htm", 2), group_word(zed, "id00000003", 1, "", 1)}));
   EXPECT_EQ(read_file("wrd_24_2.txt"), crlf({group_word(apple_3, "id00000000", 3, "", 3)}));
-  EXPECT_EQ(read_file("word_pages_1.txt"),
-            crlf({fields({"id00000000", "page_01.htm", "Apple", "1", "2"}),
-                  fields({"id00000003", "page_02.htm", "zed", "1", "1"})}));
+  EXPECT_EQ(read_file("word_pages_1.txt"), crlf({fields({"id00000000", "page_01.htm", "Apple", "1", "2"}),
+                                                 fields({"id00000003", "page_02.htm", "zed", "1", "1"})}));
   EXPECT_EQ(read_file("word_pages_2.txt"), crlf({fields({"id00000000", "page_03.htm", "APPLE", "3", "1"})}));
   EXPECT_EQ(read_file("word_groups.txt"),
             crlf({fields({"id00000000", "1", "2", "Apple"}), fields({"id00000000", "2", "1", "Apple"}),
@@ -126,16 +124,14 @@ TEST_F(word_tables_test, words_get_ids_numbers_next_pages_and_group_tables) {
 // abc! before abc (its '!' is below the quote that closes abc); The, the and
 // THE one word; &nbsp; no word; occurrences numbered page by page.
 TEST_F(word_tables_test, key_order_gives_the_ids_and_the_occurrence_numbers) {
-  const word_at the_1{"The", "page_01.htm", 1, 1}, abc{"abc", "page_01.htm", 1, 5}, nbsp{"&NBSP;x", "page_01.htm", 1, 9},
-      abc_bang{"abc!", "page_01.htm", 9, 1}, the_2{"THE", "page_01.htm", 9, 7},
+  const word_at the_1{"The", "page_01.htm", 1, 1}, abc{"abc", "page_01.htm", 1, 5},
+      nbsp{"&NBSP;x", "page_01.htm", 1, 9}, abc_bang{"abc!", "page_01.htm", 9, 1}, the_2{"THE", "page_01.htm", 9, 7},
       nbsp_2{"a&nbsp;b", "page_01.htm", 12, 1}, the_3{"the", "page_01.htm", 12, 10}, the_4{"the", "page_02.htm", 5, 1};
   build(word_records({the_1, abc, nbsp, abc_bang, the_2, nbsp_2, the_3, the_4}), 1);
-  EXPECT_EQ(read_file("wrd_24_1.txt"), crlf({group_word(the_1, "id00000002", 1, "page_02.htm", 3),
-                                             group_word(abc, "id00000001", 1, "", 1),
-                                             group_word(abc_bang, "id00000000", 1, "", 1),
-                                             group_word(the_2, "id00000002", 2, "page_02.htm", 3),
-                                             group_word(the_3, "id00000002", 3, "page_02.htm", 3),
-                                             group_word(the_4, "id00000002", 4, "", 4)}));
+  EXPECT_EQ(read_file("wrd_24_1.txt"),
+            crlf({group_word(the_1, "id00000002", 1, "page_02.htm", 3), group_word(abc, "id00000001", 1, "", 1),
+                  group_word(abc_bang, "id00000000", 1, "", 1), group_word(the_2, "id00000002", 2, "page_02.htm", 3),
+                  group_word(the_3, "id00000002", 3, "page_02.htm", 3), group_word(the_4, "id00000002", 4, "", 4)}));
 
   // A word whose first record is the 124th gets id00000123.
   std::vector<word_at> words;
@@ -143,7 +139,8 @@ TEST_F(word_tables_test, key_order_gives_the_ids_and_the_occurrence_numbers) {
   words.push_back({"bbb", "page_01.htm", 124, 1});
   build(word_records(words), 1);
   std::string table = read_file("wrd_24_1.txt");
-  EXPECT_TRUE(table.ends_with(group_word(words.back(), "id00000123", 1, "", 1) + "\r\n")) << table.substr(table.size() - 200);
+  EXPECT_TRUE(table.ends_with(group_word(words.back(), "id00000123", 1, "", 1) + "\r\n"))
+      << table.substr(table.size() - 200);
   EXPECT_EQ(make_word_id(0), "id00000000");
   EXPECT_EQ(make_word_id(123456789), "id123456789");
 }
@@ -154,8 +151,9 @@ TEST_F(word_tables_test, key_order_gives_the_ids_and_the_occurrence_numbers) {
 TEST_F(word_tables_test, case_forms_on_one_line_are_numbered_by_form) {
   const word_at a{"the", "page_01.htm", 1, 1}, b{"The", "page_01.htm", 1, 5}, c{"THE", "page_01.htm", 1, 9};
   build(word_records({a, b, c}), 1);
-  EXPECT_EQ(read_file("wrd_24_1.txt"), crlf({group_word(a, "id00000000", 3, "", 3), group_word(b, "id00000000", 2, "", 3),
-                                             group_word(c, "id00000000", 1, "", 3)}));
+  EXPECT_EQ(read_file("wrd_24_1.txt"),
+            crlf({group_word(a, "id00000000", 3, "", 3), group_word(b, "id00000000", 2, "", 3),
+                  group_word(c, "id00000000", 1, "", 3)}));
   EXPECT_EQ(read_file("word_pages_1.txt"), crlf({fields({"id00000000", "page_01.htm", "the", "3", "3"})}));
   EXPECT_EQ(read_file("word_groups.txt"), crlf({fields({"id00000000", "1", "3", "the"})}));
 }
@@ -164,7 +162,8 @@ TEST_F(word_tables_test, case_forms_on_one_line_are_numbered_by_form) {
 // word that merely holds another word's id text ("xid00000000x") never makes
 // a page the next page of that word.
 TEST_F(word_tables_test, the_next_page_is_one_that_holds_the_word) {
-  const std::vector<word_at> aaa = {{"aaa", "page_01.htm", 1, 1}, {"aaa", "page_02.htm", 1, 1}, {"aaa", "page_03.htm", 2, 1}};
+  const std::vector<word_at> aaa = {
+      {"aaa", "page_01.htm", 1, 1}, {"aaa", "page_02.htm", 1, 1}, {"aaa", "page_03.htm", 2, 1}};
   for (const char* holder : {"xid00000000x", "ID00000000"}) {
     SCOPED_TRACE(holder);
     std::vector<word_at> words = aaa;
@@ -182,18 +181,20 @@ TEST_F(word_tables_test, the_next_page_is_one_that_holds_the_word) {
 // every record and every page is there, nothing shifted.
 TEST_F(word_tables_test, long_words_beside_id_texts_lose_no_record) {
   const std::string word_4096(4096, 'w'), word_5000(5000, 'v');
-  std::vector<word_at> words = {{"alpha", "page_01.htm", 1, 1},     {word_4096, "page_01.htm", 1, 7},
+  std::vector<word_at> words = {{"alpha", "page_01.htm", 1, 1},      {word_4096, "page_01.htm", 1, 7},
                                 {"ID00000000", "page_02.htm", 1, 1}, {word_5000, "page_03.htm", 1, 1},
                                 {"omega", "page_03.htm", 2, 1},      {"alpha", "page_04.htm", 1, 1}};
   build(word_records(words), 2);
   EXPECT_EQ(read_file("group_page_all_sort.txt"), crlf({"page_01.htm", "page_02.htm", "page_03.htm", "page_04.htm"}));
   std::string all = read_file("wrd_24_1.txt") + read_file("wrd_24_2.txt");
-  for (const word_at& w : words) EXPECT_NE(all.find(fields({w.page, aligned(w.line, 10), aligned(w.column, 6), w.word})), std::string::npos);
+  for (const word_at& w : words)
+    EXPECT_NE(all.find(fields({w.page, aligned(w.line, 10), aligned(w.column, 6), w.word})), std::string::npos);
   EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 6);
 }
 
 TEST_F(word_tables_test, groups_hold_as_many_pages_as_there_are_input_files) {
-  const std::vector<word_at> words = {{"one", "page_01.htm", 1, 1}, {"two", "page_02.htm", 1, 1}, {"three", "page_03.htm", 1, 1}};
+  const std::vector<word_at> words = {
+      {"one", "page_01.htm", 1, 1}, {"two", "page_02.htm", 1, 1}, {"three", "page_03.htm", 1, 1}};
   struct case_ {
     long long input_files;
     std::vector<std::string> pages;  // per group
@@ -230,8 +231,10 @@ TEST_F(word_tables_test, no_words_give_one_empty_group) {
 // loses lines does.
 TEST_F(word_tables_test, records_lost_on_disk_end_the_run) {
   the_run().limits.word_number_chunk = 3;
-  write_file("wrd_01.txt", word_records({{"aa1", "page_01.htm", 1, 1}, {"aa2", "page_01.htm", 1, 5},
-                                         {"aa3", "page_01.htm", 1, 9}, {"aa4", "page_01.htm", 2, 1}}));
+  write_file("wrd_01.txt", word_records({{"aa1", "page_01.htm", 1, 1},
+                                         {"aa2", "page_01.htm", 1, 5},
+                                         {"aa3", "page_01.htm", 1, 9},
+                                         {"aa4", "page_01.htm", 2, 1}}));
   the_run().input_file_count = 1;
   ::testing::internal::CaptureStdout();
   build_word_tables();
@@ -337,9 +340,26 @@ std::map<std::string, std::string> reference_tables(const std::vector<word_at>& 
 // that sort before and after others by their closing quote, non-ASCII bytes,
 // entities, frequent words.
 std::vector<word_at> sample_words(int pages, int lines_per_page, std::uint64_t seed) {
-  static const std::vector<std::string> vocabulary = {
-      "The", "the", "THE", "abc", "abc!", "Abc", "abc d", "zed", "Zed,", "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89",
-      "a&nbsp;b", "&NBSP;x", "[bracket]", "_under", "word's", "12345", "page", "ID-card", "id00000003"};
+  static const std::vector<std::string> vocabulary = {"The",
+                                                      "the",
+                                                      "THE",
+                                                      "abc",
+                                                      "abc!",
+                                                      "Abc",
+                                                      "abc d",
+                                                      "zed",
+                                                      "Zed,",
+                                                      "\xC3\xA9t\xC3\xA9",
+                                                      "\xC3\x89T\xC3\x89",
+                                                      "a&nbsp;b",
+                                                      "&NBSP;x",
+                                                      "[bracket]",
+                                                      "_under",
+                                                      "word's",
+                                                      "12345",
+                                                      "page",
+                                                      "ID-card",
+                                                      "id00000003"};
   std::vector<word_at> words;
   std::uint64_t state = seed;
   auto next = [&](std::uint64_t n) {
@@ -382,7 +402,8 @@ TEST_F(word_tables_test, give_the_same_with_everything_on_disk) {
   EXPECT_EQ(tables(), reference_tables(words, 2));
   for (const auto& entry : fs::directory_iterator(".")) {
     std::string name = entry.path().filename().string();
-    EXPECT_FALSE(name.starts_with("word_run_") || name.starts_with("word_numbers_") || name.starts_with("word_page_run"))
+    EXPECT_FALSE(name.starts_with("word_run_") || name.starts_with("word_numbers_") ||
+                 name.starts_with("word_page_run"))
         << name << " left behind";
   }
 }

@@ -51,15 +51,17 @@ TEST_F(presentation_parameters_test, file_is_written_anew_shown_and_the_values_a
 
   std::string file = read_file("publisher_para.txt");
   EXPECT_EQ(file.substr(0, 39), "====== CODE PAGE ======\r\nWindows-1250\r\n");
-  EXPECT_TRUE(file.ends_with("Unicode\r\n====== FONT COLOR ======\r\nblack\r\nblue\r\nbrown\r\nchartreuse\r\ncoral\r\n"
-                             "forestgreen\r\ngreen\r\ncoralyellow\r\nred\r\n====== FONT SIZE ======\r\n60%\r\n80%\r\n"
-                             "100%\r\n120%\r\n140%\r\n160%\r\n180%\r\n200%\r\n====== FIND WORD MENU ======\r\nyes\r\n"
-                             "no\r\n"));
+  EXPECT_TRUE(
+      file.ends_with("Unicode\r\n====== FONT COLOR ======\r\nblack\r\nblue\r\nbrown\r\nchartreuse\r\ncoral\r\n"
+                     "forestgreen\r\ngreen\r\ncoralyellow\r\nred\r\n====== FONT SIZE ======\r\n60%\r\n80%\r\n"
+                     "100%\r\n120%\r\n140%\r\n160%\r\n180%\r\n200%\r\n====== FIND WORD MENU ======\r\nyes\r\n"
+                     "no\r\n"));
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 45);
 
   std::string shown = console.text();
   EXPECT_TRUE(shown.starts_with("\n====== OVERVIEW/SELECT PARAMETERS ======\n\n 1            ====== CODE PAGE"));
-  EXPECT_NE(shown.find("\n 12           Windows-65001 Unicode" + blanks(7) + "   \n"
+  EXPECT_NE(shown.find("\n 12           Windows-65001 Unicode" + blanks(7) +
+                       "   \n"
                        " 13           ====== FONT COLOR ======"),
             std::string::npos);
   EXPECT_NE(shown.find("\n 33           yes" + blanks(25) + "   \n 34           no" + blanks(26) + "   \n"),
@@ -74,9 +76,15 @@ TEST_F(presentation_parameters_test, file_is_written_anew_shown_and_the_values_a
 
 TEST(select_parameters_test, marked_rows_give_their_section_value) {
   std::vector<parameter_row> table = {
-      {"====== CODE PAGE ======"}, {"Windows-1250", "Central Europe", "--->"}, {"====== FONT COLOR ======"},
-      {"blue", " ", "--->"},      {"red"},                                     {"====== FONT SIZE ======"},
-      {"60%", " ", "--->"},       {"====== FIND WORD MENU ======"},            {"yes"},
+      {"====== CODE PAGE ======"},
+      {"Windows-1250", "Central Europe", "--->"},
+      {"====== FONT COLOR ======"},
+      {"blue", " ", "--->"},
+      {"red"},
+      {"====== FONT SIZE ======"},
+      {"60%", " ", "--->"},
+      {"====== FIND WORD MENU ======"},
+      {"yes"},
       {"no", " ", "--->"},
   };
   presentation_values values = select_parameters(table);

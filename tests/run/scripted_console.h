@@ -47,8 +47,7 @@ class scripted_keys {
 // of shown.
 class captured_console {
  public:
-  captured_console()
-      : previous_(std::cout.rdbuf(text_.rdbuf())), previous_errors_(std::cerr.rdbuf(errors_.rdbuf())) {}
+  captured_console() : previous_(std::cout.rdbuf(text_.rdbuf())), previous_errors_(std::cerr.rdbuf(errors_.rdbuf())) {}
   ~captured_console() {
     std::cout.rdbuf(previous_);
     std::cerr.rdbuf(previous_errors_);

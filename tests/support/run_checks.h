@@ -106,7 +106,8 @@ inline ::testing::AssertionResult ends_with_fault_frame(const std::string& out, 
   if (std::regex_search(out, match, frame)) return ::testing::AssertionSuccess() << match[1].str();
   std::string tail = out.size() > 600 ? out.substr(out.size() - 600) : out;
   return ::testing::AssertionFailure() << "the output does not end with the fault frame for /" << fault_line
-                                       << "/; it ends:\n" << tail;
+                                       << "/; it ends:\n"
+                                       << tail;
 }
 
 // A run ended by a disk fault leaves nothing of its own: the run folder holds

@@ -1,5 +1,3 @@
-#include "workspace/shell.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <random>
@@ -7,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_folder.h"
-#include "workspace/shell.h"
 #include "ground/bytes.h"
 #include "ground/run_values.h"
+#include "support/temp_folder.h"
+#include "workspace/shell.h"
 
 namespace docbase {
 namespace {
