@@ -12,6 +12,14 @@
 #include "workspace/working_folders.h"
 
 int main(int argc, char** argv) {
+  // The console program takes no arguments; given some (say --help), it
+  // touches no file of the folder, which a run would change.
+  if (argc > 1) {
+    std::cerr << "This program takes no arguments: it runs in a folder of its own that holds the texts in txt_in, "
+                 "and removes the *.txt, *.htm* and *.list files of that folder.\n"
+                 "To index a folder of texts of yours, use: docbase --help\n";
+    return 2;
+  }
   docbase::the_run().start_path = argc > 0 ? argv[0] : "";
   docbase::start_console();
   // DOCBASE_DISK_FAULT="write:50" makes the 50th write fail, for the tests.

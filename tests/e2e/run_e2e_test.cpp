@@ -2,6 +2,7 @@
 // a run, the road through the results screen, and every exit it can reach.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <map>
@@ -317,6 +318,22 @@ TEST_F(run_e2e_test, started_from_a_folder_without_an_exe_name_the_find_probe_fa
                             "The system path to the program is most likely to be configured.\n"
                             "<1> = continue and end\n");
   EXPECT_FALSE(fs::exists("htm_in"));
+}
+
+// Given arguments (--help, say), the console program changes nothing in the
+// folder and says where to turn.
+TEST_F(run_e2e_test, arguments_are_refused_and_the_folder_is_left_alone) {
+  write_texts();
+  write_file("notes.txt", "a note of the user");
+  const std::string exe = program_path();
+  fs::copy_file(program_executable(), exe);
+  const std::string command = "cd '" + folder().string() + "' && '" + exe + "' --help > /dev/null 2> err.log";
+  int raw = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_NE(read_file("err.log").find("docbase --help"), std::string::npos);
+  fs::remove("err.log");
+  EXPECT_EQ(names_here(), (names{"notes.txt", "txt_in/", "www.example.com.exe"}));
+  EXPECT_EQ(read_file("notes.txt"), "a note of the user");
 }
 
 }  // namespace
