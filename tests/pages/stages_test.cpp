@@ -147,18 +147,28 @@ TEST_F(page_stage_test, the_page_list_puts_the_promotional_page_first_and_number
   write_file("htm_in/alpha.htm", "<table border=1>\r\n<tr>\t<td>x</td>\r\n");
   write_file("htm_in/ALPHA2.htm", "<tr>\t<td>still in the table</td>\r\n</table>\r\nafter\ttab\r\n");
   write_file("htm_in/e_promote.htm", "");
+  // Only the promotional page itself is left out of the sorted names: texts
+  // whose pages merely hold its name keep their pages.
+  write_file("htm_in/af_promote.htm", "af\r\n");
+  write_file("htm_in/Zf_Promote.htm", "zf\r\n");
+  write_file("htm_in/file_f_promote.htm", "file\r\n");
 
   list_and_normalise_pages();
 
-  EXPECT_EQ(read_file("dir_01.txt"), "f_promote.htm\r\nalpha.htm\r\nalpha2.htm\r\nbeta.htm\r\ne_promote.htm\r\n");
+  EXPECT_EQ(read_file("dir_01.txt"),
+            "f_promote.htm\r\naf_promote.htm\r\nalpha.htm\r\nalpha2.htm\r\nbeta.htm\r\ne_promote.htm\r\n"
+            "file_f_promote.htm\r\nzf_promote.htm\r\n");
   const std::string alpha = "<table border=1>\r\n<tr>\t<td>x</td>\r\n";
   const std::string alpha2 = "<tr>\t<td>still in the table</td>\r\n<br></table>\r\n<br>aftertab\r\n";
   const std::string beta = "<br>&nbsp;&nbsp;&nbsp;   two words\r\n";
   EXPECT_EQ(read_file("page_01.htm"), "<br> promoted\r\n");
-  EXPECT_EQ(read_file("page_02.htm"), alpha);
-  EXPECT_EQ(read_file("page_03.htm"), alpha2);
-  EXPECT_EQ(read_file("page_04.htm"), beta);
-  EXPECT_EQ(read_file("page_05.htm"), "");
+  EXPECT_EQ(read_file("page_02.htm"), "<br>af\r\n");
+  EXPECT_EQ(read_file("page_03.htm"), alpha);
+  EXPECT_EQ(read_file("page_04.htm"), alpha2);
+  EXPECT_EQ(read_file("page_05.htm"), beta);
+  EXPECT_EQ(read_file("page_06.htm"), "");
+  EXPECT_EQ(read_file("page_07.htm"), "<br>file\r\n");
+  EXPECT_EQ(read_file("page_08.htm"), "<br>zf\r\n");
   EXPECT_EQ(read_file("f_promote_01.htm"), "<br> promoted\r\n");
   EXPECT_EQ(read_file("alpha2_01.htm"), alpha2);
   EXPECT_EQ(read_file("beta_01.htm"), beta);
