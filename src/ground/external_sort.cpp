@@ -51,17 +51,21 @@ external_sort::external_sort(sort_plan plan) : plan_(std::move(plan)) {
 
 external_sort::~external_sort() { remove_runs(runs_); }
 
+// A run holds two thirds of its bytes in lines and a third in their entries,
+// both set aside at once, so that neither grows by copying (the memory is
+// only taken as it is filled).
 void external_sort::add(std::string_view line) {
-  bool full =
-      !entries_.empty() && (bytes_.size() + line.size() + (entries_.size() + 1) * entry_cost > plan_.run_bytes ||
-                            (plan_.run_lines > 0 && entries_.size() == plan_.run_lines));
+  const std::size_t line_room = std::max<std::size_t>(plan_.run_bytes / 3 * 2, 1);
+  const std::size_t entry_room = std::max<std::size_t>(plan_.run_bytes / 3 / entry_cost, 1);
+  bool full = !entries_.empty() && (bytes_.size() + line.size() > line_room || entries_.size() == entry_room ||
+                                    (plan_.run_lines > 0 && entries_.size() == plan_.run_lines));
   if (full) write_run();
-  if (bytes_.capacity() < bytes_.size() + line.size()) {
-    // Grows by doubling up to the run size, and no further unless one line
-    // needs it.
-    std::size_t wanted = std::max(bytes_.size() + line.size(), std::min(2 * bytes_.capacity() + 4096, plan_.run_bytes));
-    bytes_.reserve(wanted);
-  }
+  if (entries_.capacity() < entry_room) entries_.reserve(entry_room);
+  // A line larger than a run is a run of its own; the room it took is given
+  // back with it.
+  if (bytes_.capacity() > line_room && bytes_.empty()) std::string().swap(bytes_);
+  if (bytes_.capacity() < std::max(line_room, bytes_.size() + line.size()))
+    bytes_.reserve(std::max(line_room, bytes_.size() + line.size()));
   entries_.push_back({prefix_of(line, 0, plan_.order), prefix_of(line, 8, plan_.order), bytes_.size(), line.size()});
   bytes_.append(line);
 }
@@ -171,9 +175,8 @@ std::uint64_t external_sort::finish(const std::function<bool(std::string_view)>&
   last.swap(runs_);
   std::uint64_t emitted = merge(last, true, emit);
   remove_runs(last);
-  entries_.clear();
-  bytes_.clear();
-  bytes_.shrink_to_fit();
+  std::vector<entry>().swap(entries_);
+  std::string().swap(bytes_);
   return emitted;
 }
 

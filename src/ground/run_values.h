@@ -22,7 +22,7 @@ struct run_limits {
   // in memory per run.
   std::size_t sort_run_bytes = std::size_t{32} << 20;
   // The word numbers of this many records are held in memory at once.
-  std::size_t word_number_chunk = std::size_t{1} << 21;
+  std::size_t word_number_chunk = std::size_t{1} << 20;
   // The occurrences of one word on one page held before they go to disk.
   std::size_t page_run_entries = std::size_t{1} << 20;
 };

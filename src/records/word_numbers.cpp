@@ -57,11 +57,14 @@ const word_number& word_number_reader::at(std::uint64_t index) {
 }
 
 void word_number_reader::load(std::size_t chunk) {
+  // Room for a whole chunk is set aside once: the memory is taken only as far
+  // as the chunk fills it.
   numbers_.clear();
+  numbers_.reserve(chunk_);
   read_spill<5>(chunk_name(chunk), [&](const std::array<std::uint64_t, 5>& entry) {
     std::size_t at = static_cast<std::size_t>(entry[0]);
     if (at >= chunk_) return;
-    if (at >= numbers_.size()) numbers_.resize(std::min(chunk_, std::max(at + 1, 2 * numbers_.size())));
+    if (at >= numbers_.size()) numbers_.resize(at + 1);
     numbers_[at] = {static_cast<std::uint32_t>(entry[1]), static_cast<std::uint32_t>(entry[2]),
                     static_cast<std::uint32_t>(entry[3]), static_cast<std::uint32_t>(entry[4])};
   });
