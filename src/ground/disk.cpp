@@ -1,10 +1,12 @@
 #include "ground/disk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
 
 #include "ground/bytes.h"
@@ -29,10 +31,14 @@ namespace disk {
 
 namespace {
 
+// The door is used from more than one thread at a time: each of these is
+// taken under its lock.
 struct fault_state {
+  std::mutex lock;
   fault_plan plan;
   std::uint64_t counted = 0;
   std::optional<disk_fault> kept;
+  std::atomic<bool> side_work_stopped = false;
 };
 
 fault_state& faults() {
@@ -41,9 +47,14 @@ fault_state& faults() {
 }
 
 // The entries the run made, by relative path; true for a folder.
-std::map<std::string, bool>& made() {
-  static std::map<std::string, bool> entries;
-  return entries;
+struct made_entry_state {
+  std::mutex lock;
+  std::map<std::string, bool> entries;
+};
+
+made_entry_state& made() {
+  static made_entry_state state;
+  return state;
 }
 
 }  // namespace
@@ -65,6 +76,7 @@ bool within_tree(std::string_view path) {
 }
 
 void plan_fault(const fault_plan& plan) {
+  std::lock_guard<std::mutex> lock(faults().lock);
   faults().plan = plan;
   faults().counted = 0;
 }
@@ -84,20 +96,25 @@ fault_plan parse_fault_plan(const char* text) {
 }
 
 void keep_fault(const disk_fault& fault) {
+  std::lock_guard<std::mutex> lock(faults().lock);
   if (!faults().kept) faults().kept = fault;
 }
 
 void check_faults() {
-  if (stop_is_requested()) throw run_stopped{};
+  if (stop_is_requested() || faults().side_work_stopped) throw run_stopped{};
+  std::lock_guard<std::mutex> lock(faults().lock);
   if (!faults().kept) return;
   disk_fault fault = *faults().kept;
   faults().kept.reset();
   throw fault;
 }
 
+void stop_side_work(bool stop) { faults().side_work_stopped = stop; }
+
 std::vector<std::string> made_entries() {
+  std::lock_guard<std::mutex> lock(made().lock);
   std::vector<std::pair<std::size_t, std::string>> by_depth;
-  for (const auto& [path, folder] : made()) {
+  for (const auto& [path, folder] : made().entries) {
     std::size_t depth = 0;
     for (char c : path) depth += c == '/';
     // A folder after the files in it, and after the folders below it.
@@ -109,7 +126,10 @@ std::vector<std::string> made_entries() {
   return paths;
 }
 
-void forget_made_entries() { made().clear(); }
+void forget_made_entries() {
+  std::lock_guard<std::mutex> lock(made().lock);
+  made().entries.clear();
+}
 
 namespace internal {
 
@@ -133,6 +153,7 @@ bool split_path(std::string_view path, std::vector<std::string>& names) {
 
 bool fault_due(fault_kind kind, int& error) {
   fault_state& state = faults();
+  std::lock_guard<std::mutex> lock(state.lock);
   if (state.plan.kind != kind) return false;
   if (++state.counted != state.plan.at) return false;
   error = state.plan.error;
@@ -153,12 +174,19 @@ bool is_disk_error(int error) {
   }
 }
 
-void note_made(const std::string& path, bool folder) { made()[path] = folder; }
+void note_made(const std::string& path, bool folder) {
+  std::lock_guard<std::mutex> lock(made().lock);
+  made().entries[path] = folder;
+}
 
-void note_gone(const std::string& path) { made().erase(path); }
+void note_gone(const std::string& path) {
+  std::lock_guard<std::mutex> lock(made().lock);
+  made().entries.erase(path);
+}
 
 void note_tree_gone(const std::string& folder) {
-  auto& entries = made();
+  std::lock_guard<std::mutex> lock(made().lock);
+  auto& entries = made().entries;
   entries.erase(folder);
   const std::string prefix = folder + "/";
   for (auto it = entries.lower_bound(prefix); it != entries.end() && it->first.starts_with(prefix);)

@@ -219,8 +219,12 @@ fault_plan parse_fault_plan(const char* text);
 // the next call of check_faults (destructors must not throw).
 void keep_fault(const disk_fault& fault);
 // Throws the fault kept by keep_fault, if any, and run_stopped when the run
-// was asked to stop (stop_is_requested); every opening of a file calls it.
+// was asked to stop (stop_is_requested) or the work beside it stopped;
+// every opening of a file calls it.
 void check_faults();
+// Work done on another thread beside this one failed: stop this one too (at
+// its next opening of a file), or, with false, go on again.
+void stop_side_work(bool stop);
 
 // The front door's own business: the folders the user names, outside any run
 // folder, by paths of this system (absolute, or from the folder the front door

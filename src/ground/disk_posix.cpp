@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -90,6 +91,14 @@ struct folder_identity {
     return device != other.device ? device < other.device : inode < other.inode;
   }
 };
+
+// The door is used from more than one thread at a time: every operation on
+// names (and the indexes and records of made entries behind them) is taken
+// one at a time; the bytes of open files are read and written freely.
+std::mutex& door_lock() {
+  static std::mutex lock;
+  return lock;
+}
 
 std::map<folder_identity, name_index>& indexes() {
   static std::map<folder_identity, name_index> all;
@@ -267,6 +276,7 @@ bool empty_folder(folder& in) {
 }  // namespace
 
 entry_status status(std::string_view path) {
+  std::lock_guard<std::mutex> lock(door_lock());
   std::vector<std::string> names;
   struct stat raw {};
   if (split_path(path, names) && names.empty()) return ::stat(".", &raw) == 0 ? status_of(raw) : entry_status{};
@@ -278,6 +288,7 @@ entry_status status(std::string_view path) {
 }
 
 bool list(std::string_view path, std::vector<listed_entry>& entries) {
+  std::lock_guard<std::mutex> lock(door_lock());
   entries.clear();
   folder at;
   if (open_folder(path, at) != 0) return false;
@@ -285,6 +296,7 @@ bool list(std::string_view path, std::vector<listed_entry>& entries) {
 }
 
 int make_folder(std::string_view path) {
+  std::lock_guard<std::mutex> lock(door_lock());
   place at;
   if (int error = find_place(path, at)) return error;
   struct stat status {};
@@ -301,6 +313,7 @@ int make_folder(std::string_view path) {
 }
 
 int remove_folder(std::string_view path) {
+  std::lock_guard<std::mutex> lock(door_lock());
   place at;
   if (int error = find_place(path, at)) return error;
   struct stat status {};
@@ -314,6 +327,7 @@ int remove_folder(std::string_view path) {
 }
 
 int remove(std::string_view path) {
+  std::lock_guard<std::mutex> lock(door_lock());
   place at;
   if (int error = find_place(path, at)) return error;
   struct stat status {};
@@ -327,6 +341,7 @@ int remove(std::string_view path) {
 }
 
 bool remove_tree(std::string_view path) {
+  std::lock_guard<std::mutex> lock(door_lock());
   place at;
   if (find_place(path, at) != 0) return true;
   struct stat status {};
@@ -343,6 +358,7 @@ bool remove_tree(std::string_view path) {
 }
 
 int rename(std::string_view from, std::string_view to) {
+  std::lock_guard<std::mutex> lock(door_lock());
   place source, target;
   if (int error = find_place(from, source)) return error;
   if (int error = find_place(to, target)) return error;
@@ -378,6 +394,7 @@ int rename(std::string_view from, std::string_view to) {
 }
 
 int link(std::string_view from, std::string_view to) {
+  std::lock_guard<std::mutex> lock(door_lock());
   place source, target;
   if (int error = find_place(from, source)) return error;
   if (int error = find_place(to, target)) return error;
@@ -433,6 +450,7 @@ reading_file& reading_file::operator=(reading_file&& other) noexcept {
 
 bool reading_file::open(std::string_view path) {
   close();
+  std::lock_guard<std::mutex> lock(door_lock());
   path_ = path;
   size_ = 0;
   place at;
@@ -442,6 +460,7 @@ bool reading_file::open(std::string_view path) {
 
 bool reading_file::open(std::string_view folder_path, std::string_view name) {
   close();
+  std::lock_guard<std::mutex> lock(door_lock());
   path_ = std::string(folder_path) + (folder_path.empty() ? "" : "\\") + std::string(name);
   size_ = 0;
   place at;
@@ -558,6 +577,7 @@ bool writing_file::open(std::string_view path, write_mode mode) {
   path_ = path;
   anew_ = mode == write_mode::anew;
   old_size_ = written_ = 0;
+  std::lock_guard<std::mutex> lock(door_lock());
   place at;
   if ((error_ = find_place(path, at)) != 0) return false;
   const std::string& name = at.name;

@@ -96,23 +96,24 @@ std::pair<std::size_t, std::size_t> record_reader::read_field_held() {
   const bool quoted = byte == '"';
   if (quoted) ++position_;
   const std::size_t start = position_ - hold_;
+  // The bytes that end the field: a line end, and the closing quote or a comma.
+  const char closer = quoted ? '"' : ',';
   while (true) {
     if (position_ == fill_ && !fill_more()) return {start, position_ - hold_ - start};
-    char c = buffer_[position_];
-    if (c == '\n' || c == '\r' || c == ',' || c == '"') {
-      bool ends = c == '\n' || c == '\r' || (quoted ? c == '"' : c == ',');
-      if (ends) {
-        std::pair<std::size_t, std::size_t> field{start, position_ - hold_ - start};
-        ++position_;
-        if (c == '\r') {
-          skip_line_end_after_cr();
-        } else if (c == '"') {
-          after_closing_quote();
-        }
-        return field;
-      }
-    }
+    const char* at = buffer_.data() + position_;
+    const char* const end = buffer_.data() + fill_;
+    while (at < end && *at != closer && *at != '\n' && *at != '\r') ++at;
+    position_ = static_cast<std::size_t>(at - buffer_.data());
+    if (at == end) continue;
+    const char c = *at;
+    std::pair<std::size_t, std::size_t> field{start, position_ - hold_ - start};
     ++position_;
+    if (c == '\r') {
+      skip_line_end_after_cr();
+    } else if (c == '"') {
+      after_closing_quote();
+    }
+    return field;
   }
 }
 

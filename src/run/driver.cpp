@@ -8,6 +8,7 @@
 #include "ground/disk.h"
 #include "ground/prompts.h"
 #include "ground/run_values.h"
+#include "ground/side_by_side.h"
 #include "output/all_words_index.h"
 #include "output/key_word_index.h"
 #include "output/reading_pages.h"
@@ -95,13 +96,21 @@ void run() {
   stage("build_word_tables", build_word_tables);
   stage("build_group_files", build_group_files);
   write_progress(50);
+  // The reading pages of every group on one core, their key-word index pages
+  // (with the contents page) and word search pages on the other: they read
+  // the same tables and write files of their own.
   stage("write_group_pages", [] {
-    keep_group_copies();
-    for (int group = 1; group <= the_run().group_count; ++group) {
-      write_reading_pages(group);
-      write_key_word_index_page(group);
-      write_word_search_page(group);
-    }
+    run_side_by_side(
+        [] {
+          keep_group_copies();
+          for (int group = 1; group <= the_run().group_count; ++group) write_reading_pages(group);
+        },
+        [] {
+          for (int group = 1; group <= the_run().group_count; ++group) {
+            write_key_word_index_page(group);
+            write_word_search_page(group);
+          }
+        });
   });
   write_progress(60);
   stage("write_all_words_index", write_all_words_index);
