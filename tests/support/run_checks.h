@@ -87,8 +87,12 @@ inline std::set<std::string> names_in(const std::filesystem::path& folder) {
 // be stopped fails the test.
 inline program_result run_with_time_limit(const std::filesystem::path& folder, const std::string& keys,
                                           const std::string& environment = "") {
-  program_result result = run_program(folder, keys, true, environment + " timeout 20");
-  if (result.status == 124) ADD_FAILURE() << "the run did not end within 20 seconds";
+  // Builds with a sanitizer run many times slower: their test presets give
+  // the limit in DOCBASE_TEST_SECONDS.
+  const char* limit = std::getenv("DOCBASE_TEST_SECONDS");
+  const std::string seconds = limit != nullptr ? limit : "20";
+  program_result result = run_program(folder, keys, true, environment + " timeout " + seconds);
+  if (result.status == 124) ADD_FAILURE() << "the run did not end within " << seconds << " seconds";
   return result;
 }
 
