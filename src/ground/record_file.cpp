@@ -8,8 +8,23 @@
 namespace docbase {
 
 namespace {
+
 constexpr std::size_t read_size = std::size_t{1} << 16;
-}
+
+// The bytes that end a field: a line end, and the closing quote of a quoted
+// field or the comma after an unquoted one.
+struct field_ends {
+  bool quoted[256] = {};
+  bool unquoted[256] = {};
+  constexpr field_ends() {
+    for (unsigned char c : {'\n', '\r'}) quoted[c] = unquoted[c] = true;
+    quoted[static_cast<unsigned char>('"')] = true;
+    unquoted[static_cast<unsigned char>(',')] = true;
+  }
+};
+constexpr field_ends ends_of_field;
+
+}  // namespace
 
 void record_reader::open_for_reading(std::string_view path) {
   close();
@@ -73,6 +88,11 @@ void record_reader::skip_line_end_after_cr() {
 // After a closing quote: blanks and tabs are skipped, then one comma or one
 // line end is consumed; any other byte is left to begin the next field.
 void record_reader::after_closing_quote() {
+  // Mostly a comma or a line end follows at once.
+  if (position_ < fill_ && (buffer_[position_] == ',' || buffer_[position_] == '\n')) {
+    ++position_;
+    return;
+  }
   int byte = peek();
   while (byte == ' ' || byte == '\t') {
     ++position_;
@@ -96,13 +116,12 @@ std::pair<std::size_t, std::size_t> record_reader::read_field_held() {
   const bool quoted = byte == '"';
   if (quoted) ++position_;
   const std::size_t start = position_ - hold_;
-  // The bytes that end the field: a line end, and the closing quote or a comma.
-  const char closer = quoted ? '"' : ',';
+  const bool* const ends = quoted ? ends_of_field.quoted : ends_of_field.unquoted;
   while (true) {
     if (position_ == fill_ && !fill_more()) return {start, position_ - hold_ - start};
     const char* at = buffer_.data() + position_;
     const char* const end = buffer_.data() + fill_;
-    while (at < end && *at != closer && *at != '\n' && *at != '\r') ++at;
+    while (at < end && !ends[static_cast<unsigned char>(*at)]) ++at;
     position_ = static_cast<std::size_t>(at - buffer_.data());
     if (at == end) continue;
     const char c = *at;
