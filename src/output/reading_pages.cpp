@@ -6,6 +6,7 @@
 #include "ground/bytes.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "output/group_words.h"
 #include "output/html_blocks.h"
 #include "workspace/shell.h"
 
@@ -17,19 +18,6 @@ constexpr const char* contents_list = "group_page_all_sort.txt";
 
 // A record of a group word file; its fields are views into the reader's
 // buffer, valid until the next record is read.
-struct group_record {
-  std::string_view page;
-  std::string_view line;
-  std::string_view column;
-  std::string_view word;
-  std::string_view word_id;
-  std::string_view occurrence_number;
-  std::string_view next_page;
-  std::string_view last_on_page;
-};
-
-std::string group_word_file(int group) { return "wrd_24_" + std::to_string(group) + ".txt"; }
-
 // The part of a page name before its first ".htm".
 std::string page_stem(std::string_view page) {
   std::size_t at = page.find(".htm");
@@ -60,12 +48,9 @@ class reading_page_writer {
   }
 
   void write_pages() {
-    record_reader words;
-    words.open_for_reading(group_word_file(group_));
-    std::array<std::string_view, 8> fields;
-    while (!words.at_end_of_file()) {
-      words.read_record(fields);
-      const group_record record{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7]};
+    group_word_reader words(group_);
+    group_word record;
+    while (words.next(record)) {
       long long line_number = leading_number(record.line);
       if (!page_begun_) {
         begin_reading_page(record.page);
@@ -113,7 +98,7 @@ class reading_page_writer {
     }
   }
 
-  void write_word_target(const group_record& record) {
+  void write_word_target(const group_word& record) {
     long long column = leading_number(record.column);
     if (last_column_ == 0) {
       work_.write_line(bytes_between(current_line_, 1, column - 1));
@@ -128,12 +113,12 @@ class reading_page_writer {
     last_length_ = static_cast<long long>(record.word.size());
   }
 
-  void write_hidden_navigation(const group_record& record) {
+  void write_hidden_navigation(const group_word& record) {
     const std::string_view id = record.word_id;
-    const std::string_view n = record.occurrence_number;
+    const std::string_view n = record.occurrence;
     long long number = leading_number(n);
     work_.write_line("<span hidden id=\"", id, "\">");
-    if (number < leading_number(record.last_on_page)) {
+    if (number < static_cast<long long>(record.last_on_page)) {
       work_.write_line("(", n, ")(<a href=\"#", id, "_", std::to_string(number + 1), "\">&gt;</a>,");
     } else {
       work_.write_line("(", n, ")(<a href=\"#", id, "_", n, "\"></a>");

@@ -6,6 +6,7 @@
 #include "ground/bytes.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "output/group_words.h"
 #include "output/html_blocks.h"
 
 namespace docbase {
@@ -13,15 +14,6 @@ namespace docbase {
 namespace {
 
 constexpr std::size_t phrase_slots = 28;
-
-// The fields of a group word file record that the page shows.
-struct search_record {
-  std::string_view page;
-  std::string_view line;
-  std::string_view word;
-  std::string_view word_id;
-  std::string_view occurrence_number;
-};
 
 void write_link_block(record_writer& search, const std::string& group, const std::string& first_word_id,
                       const std::string& page, const std::string& phrase) {
@@ -93,26 +85,21 @@ void write_word_search_page(int group) {
 
   seeded_fractions fractions;
   const random_fraction next_random = [&fractions] { return fractions(); };
-  // page, line, column, word, word id, occurrence number, next page, last
-  // occurrence on the page; the fields are valid until the next record is read.
-  record_reader words;
-  words.open_for_reading("wrd_24_" + group_text + ".txt");
-  std::array<std::string_view, 8> fields;
+  group_word_reader words(group);
+  group_word record;
   std::string page;
   std::string line;
   std::string first_word_id;
   search_phrase phrase;
   bool in_line = false;
-  while (!words.at_end_of_file()) {
-    words.read_record(fields);
-    const search_record record{fields[0], fields[1], fields[3], fields[4], fields[5]};
+  while (words.next(record)) {
     if (in_line && (record.page != page || record.line != line)) {
       search.write_line("<br>");
       write_link_block(search, group_text, first_word_id, page, phrase.text(next_random));
       in_line = false;
     }
     if (!in_line) {
-      search.write_text("<span id=\"", record.word_id, "_", record.occurrence_number, "\">", record.word,
+      search.write_text("<span id=\"", record.word_id, "_", record.occurrence, "\">", record.word,
                         " &nbsp </span>&nbsp <a href=\"i_", group_text, ".htm#", record.word_id, "\">", record.word,
                         "</a></span>");
       page = record.page;
@@ -121,8 +108,8 @@ void write_word_search_page(int group) {
       phrase.clear();
       in_line = true;
     } else {
-      search.write_text(" <span id=\"", record.word_id, "_", record.occurrence_number, "\"><a href=\"i_", group_text,
-                        ".htm#", record.word_id, "\">", record.word, "</a></span>");
+      search.write_text(" <span id=\"", record.word_id, "_", record.occurrence, "\"><a href=\"i_", group_text, ".htm#",
+                        record.word_id, "\">", record.word, "</a></span>");
     }
     phrase.add_word(record.word);
   }

@@ -13,7 +13,8 @@ namespace docbase {
 
 // The stage: writes wrd_01.txt, every word of every numbered page with its
 // place (word, page, line right-aligned in 10, column right-aligned in 6,
-// word), and beside each page its word trace file; prints "processed 1%".
+// word; each record one line, as no word holds a quote, CR or LF), and beside
+// each page its word trace file; prints "processed 1%".
 void extract_words();
 
 // A word as it is recorded: a leading double quote dropped (the column moves

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ground/bytes.h"
+#include "ground/coded_file.h"
 #include "ground/console.h"
 #include "ground/external_sort.h"
 #include "ground/record_file.h"
@@ -36,11 +37,11 @@ namespace {
 
 // The line the word sort orders: the key and a quote, the page's place among
 // the pages (four bytes of code, see append_code), the line (five), the word
-// and a quote, the column (three) and the record's index in wrd_01.txt
+// and a quote, the column (three) and the record's place in wrd_01.txt
 // (five). In byte order these lines stand as the record lines "key","page",
 // "line","word","column" would: a text's quote meets the next byte of a longer
 // text, the pages stand in byte order, and lines and columns compare as
-// numbers, as their right-aligned fields do. The index never decides: no two
+// numbers, as their right-aligned fields do. The place never decides: no two
 // words of a line share a column.
 constexpr int page_code = 4, line_code = 5, column_code = 3, index_code = 5;
 
@@ -98,19 +99,31 @@ struct page_table {
   int group_count = 1;
 };
 
+// What the scan found: the word records, and the places of wrd_01.txt.
+struct scan_counts {
+  std::uint64_t words = 0;
+  std::uint64_t places = 0;
+};
+
 // The first pass, over wrd_01.txt: the pages and their groups, and the word
-// records into the sort. Returns the number of word records.
-std::uint64_t scan_words(page_table& pages, external_sort& sorter) {
+// records into the sort. Writes group_page_all.txt and word_page_places.txt.
+scan_counts scan_words(page_table& pages, external_sort& sorter) {
   record_reader words;
   words.open_for_reading("wrd_01.txt");
   record_writer page_list;
   page_list.open_for_output("group_page_all.txt");
+  coded_writer page_places;
+  page_places.open("word_page_places.txt");
   page_grouping grouping(the_run().input_file_count);
   std::array<std::string_view, 5> fields;  // word, page, line, column, word
   std::string key;
   std::string record;
-  std::uint64_t records = 0;
-  while (!words.at_end_of_file()) {
+  scan_counts counts;
+  std::uint64_t page_first = 0, page_end = 0, page_words = 0;
+  auto end_page = [&] {
+    if (page_words > 0) page_places.add({page_first, page_end, page_words});
+  };
+  for (; !words.at_end_of_file(); ++counts.places) {
     words.read_record(fields);
     key = word_key(fields[0]);
     if (contains(key, "&nbsp;")) continue;
@@ -119,19 +132,26 @@ std::uint64_t scan_words(page_table& pages, external_sort& sorter) {
       // Word extraction writes the pages in the order of their names.
       if (!pages.names.empty() && !field_less(pages.names.back(), page))
         throw std::runtime_error("wrd_01.txt: page " + std::string(page) + " out of order");
+      end_page();
       pages.names.emplace_back(page);
       pages.groups.push_back(grouping.add_page());
       page_list.write_line(page);
+      page_first = counts.places;
+      page_words = 0;
     }
     record.clear();
     append_sort_record(record, key, pages.names.size() - 1, static_cast<std::uint64_t>(leading_number(fields[2])),
-                       fields[0], static_cast<std::uint64_t>(leading_number(fields[3])), records);
+                       fields[0], static_cast<std::uint64_t>(leading_number(fields[3])), counts.places);
     sorter.add(record);
-    if (++records == UINT32_MAX) throw std::runtime_error("more than 4294967294 words");
+    page_end = counts.places + 1;
+    ++page_words;
+    if (++counts.words == UINT32_MAX) throw std::runtime_error("more than 4294967294 words");
   }
+  end_page();
   pages.group_count = grouping.group_count();
   page_list.close();
-  return records;
+  page_places.close();
+  return counts;
 }
 
 // The first occurrence of a word on a page, or in all its pages.
@@ -162,9 +182,9 @@ struct first_occurrence {
 // occurrence on the page are all known by the end of each page's run.
 class key_order_pass {
  public:
-  key_order_pass(const page_table& pages, std::uint64_t records)
+  key_order_pass(const page_table& pages, std::uint64_t places)
       : pages_(pages),
-        numbers_(records, the_run().limits.word_number_chunk),
+        numbers_(places, the_run().limits.word_number_chunk),
         on_page_("word_page_run.txt", the_run().limits.page_run_entries),
         word_pages_(static_cast<std::size_t>(pages.group_count)) {
     word_groups_.open_for_output("word_groups.txt");
@@ -295,10 +315,10 @@ void build_word_tables() {
   plan.run_name = [](std::size_t run) { return "word_run_" + std::to_string(run) + ".txt"; };
   external_sort sorter(plan);
   page_table pages;
-  std::uint64_t records = scan_words(pages, sorter);
+  const scan_counts counts = scan_words(pages, sorter);
   write_progress(20);
 
-  key_order_pass pass(pages, records);
+  key_order_pass pass(pages, counts.places);
   sorter.finish([&](std::string_view line) {
     pass.take(line);
     return true;
@@ -306,7 +326,7 @@ void build_word_tables() {
   pass.finish();
   // Records lost on the way through the work files end the run as a sort
   // that loses lines does.
-  if (pass.records() != records) {
+  if (pass.records() != counts.words) {
     write_line("sort error");
     end_run();
   }

@@ -17,9 +17,14 @@
 namespace docbase {
 
 // The stage. Reads wrd_01.txt (word, page, line, column, word per record, in
-// reading order) and writes, besides the word numbers of word_numbers.h:
+// reading order) and writes:
 // - group_page_all.txt: a line file of the pages that have words, in reading
 //   order, each once;
+// - word_page_places.txt: a coded file (ground/coded_file.h) of a line per
+//   page of group_page_all.txt: the place in wrd_01.txt (counting every
+//   record from 0) of the page's first word record, the place after its last,
+//   and the number of its word records;
+// - the numbers of every word record by its place (records/word_numbers.h);
 // - word_pages_[g].txt for every group g: a record file of one record per word
 //   and page of the group, in word id order, then page order: word id, page,
 //   the word as its first occurrence on the page has it (by line and column),

@@ -9,6 +9,7 @@
 
 #include "ground/bytes.h"
 #include "ground/run_values.h"
+#include "output/group_words.h"
 #include "records/group_files.h"
 #include "support/temp_folder.h"
 
@@ -57,9 +58,25 @@ std::string fields(const std::vector<std::string>& values) {
 
 // A group word file record: page, line, column, word, word id, occurrence,
 // next page, last occurrence on the page.
-std::string group_word(const word_at& w, const std::string& id, int occurrence, const std::string& next, int last) {
+std::string word_line(const word_at& w, const std::string& id, int occurrence, const std::string& next, int last) {
   return fields({w.page, aligned(w.line, 10), aligned(w.column, 6), w.word, id, std::to_string(occurrence), next,
                  std::to_string(last)});
+}
+
+// The group word records of group g as lines of eight fields: page, line,
+// column, word, word id, occurrence number, next page, last occurrence on the
+// page, each line with CR LF, as the reading pages and word search pages get
+// them.
+std::string group_words(int group) {
+  group_word_reader reader(group);
+  group_word word;
+  std::string lines;
+  while (reader.next(word))
+    lines += fields({std::string(word.page), std::string(word.line), std::string(word.column), std::string(word.word),
+                     std::string(word.word_id), std::string(word.occurrence), std::string(word.next_page),
+                     std::to_string(word.last_on_page)}) +
+             "\r\n";
+  return lines;
 }
 
 class word_tables_test : public testing::temp_folder_test {
@@ -89,7 +106,7 @@ class word_tables_test : public testing::temp_folder_test {
       for (const char* stem : {"word_pages_", "wrd_24_"}) {
         std::string name = stem + std::to_string(g) + ".txt";
         EXPECT_TRUE(fs::exists(name)) << name;
-        files[name] = read_file(name);
+        files[name] = stem == std::string("wrd_24_") ? group_words(g) : read_file(name);
       }
     return files;
   }
@@ -104,10 +121,10 @@ TEST_F(word_tables_test, words_get_ids_numbers_next_pages_and_group_tables) {
   EXPECT_EQ(build(word_records({apple_1, apple_2, zed, apple_3}), 2), "processed 20%\nprocessed 30%\nprocessed 40%\n");
   EXPECT_EQ(the_run().group_count, 2);
   EXPECT_EQ(read_file("group_page_all_sort.txt"), crlf({"page_01.htm", "page_02.htm", "page_03.htm"}));
-  EXPECT_EQ(read_file("wrd_24_1.txt"),
-            crlf({group_word(apple_1, "id00000000", 1, "page_03.htm", 2),
-                  group_word(apple_2, "id00000000", 2, "page_03.htm", 2), group_word(zed, "id00000003", 1, "", 1)}));
-  EXPECT_EQ(read_file("wrd_24_2.txt"), crlf({group_word(apple_3, "id00000000", 3, "", 3)}));
+  EXPECT_EQ(group_words(1),
+            crlf({word_line(apple_1, "id00000000", 1, "page_03.htm", 2),
+                  word_line(apple_2, "id00000000", 2, "page_03.htm", 2), word_line(zed, "id00000003", 1, "", 1)}));
+  EXPECT_EQ(group_words(2), crlf({word_line(apple_3, "id00000000", 3, "", 3)}));
   EXPECT_EQ(read_file("word_pages_1.txt"), crlf({fields({"id00000000", "page_01.htm", "Apple", "1", "2"}),
                                                  fields({"id00000003", "page_02.htm", "zed", "1", "1"})}));
   EXPECT_EQ(read_file("word_pages_2.txt"), crlf({fields({"id00000000", "page_03.htm", "APPLE", "3", "1"})}));
@@ -128,18 +145,18 @@ TEST_F(word_tables_test, key_order_gives_the_ids_and_the_occurrence_numbers) {
       nbsp{"&NBSP;x", "page_01.htm", 1, 9}, abc_bang{"abc!", "page_01.htm", 9, 1}, the_2{"THE", "page_01.htm", 9, 7},
       nbsp_2{"a&nbsp;b", "page_01.htm", 12, 1}, the_3{"the", "page_01.htm", 12, 10}, the_4{"the", "page_02.htm", 5, 1};
   build(word_records({the_1, abc, nbsp, abc_bang, the_2, nbsp_2, the_3, the_4}), 1);
-  EXPECT_EQ(read_file("wrd_24_1.txt"),
-            crlf({group_word(the_1, "id00000002", 1, "page_02.htm", 3), group_word(abc, "id00000001", 1, "", 1),
-                  group_word(abc_bang, "id00000000", 1, "", 1), group_word(the_2, "id00000002", 2, "page_02.htm", 3),
-                  group_word(the_3, "id00000002", 3, "page_02.htm", 3), group_word(the_4, "id00000002", 4, "", 4)}));
+  EXPECT_EQ(group_words(1),
+            crlf({word_line(the_1, "id00000002", 1, "page_02.htm", 3), word_line(abc, "id00000001", 1, "", 1),
+                  word_line(abc_bang, "id00000000", 1, "", 1), word_line(the_2, "id00000002", 2, "page_02.htm", 3),
+                  word_line(the_3, "id00000002", 3, "page_02.htm", 3), word_line(the_4, "id00000002", 4, "", 4)}));
 
   // A word whose first record is the 124th gets id00000123.
   std::vector<word_at> words;
   for (int line = 1; line <= 123; ++line) words.push_back({"aaa", "page_01.htm", line, 1});
   words.push_back({"bbb", "page_01.htm", 124, 1});
   build(word_records(words), 1);
-  std::string table = read_file("wrd_24_1.txt");
-  EXPECT_TRUE(table.ends_with(group_word(words.back(), "id00000123", 1, "", 1) + "\r\n"))
+  std::string table = group_words(1);
+  EXPECT_TRUE(table.ends_with(word_line(words.back(), "id00000123", 1, "", 1) + "\r\n"))
       << table.substr(table.size() - 200);
   EXPECT_EQ(make_word_id(0), "id00000000");
   EXPECT_EQ(make_word_id(123456789), "id123456789");
@@ -151,9 +168,8 @@ TEST_F(word_tables_test, key_order_gives_the_ids_and_the_occurrence_numbers) {
 TEST_F(word_tables_test, case_forms_on_one_line_are_numbered_by_form) {
   const word_at a{"the", "page_01.htm", 1, 1}, b{"The", "page_01.htm", 1, 5}, c{"THE", "page_01.htm", 1, 9};
   build(word_records({a, b, c}), 1);
-  EXPECT_EQ(read_file("wrd_24_1.txt"),
-            crlf({group_word(a, "id00000000", 3, "", 3), group_word(b, "id00000000", 2, "", 3),
-                  group_word(c, "id00000000", 1, "", 3)}));
+  EXPECT_EQ(group_words(1), crlf({word_line(a, "id00000000", 3, "", 3), word_line(b, "id00000000", 2, "", 3),
+                                  word_line(c, "id00000000", 1, "", 3)}));
   EXPECT_EQ(read_file("word_pages_1.txt"), crlf({fields({"id00000000", "page_01.htm", "the", "3", "3"})}));
   EXPECT_EQ(read_file("word_groups.txt"), crlf({fields({"id00000000", "1", "3", "the"})}));
 }
@@ -170,10 +186,10 @@ TEST_F(word_tables_test, the_next_page_is_one_that_holds_the_word) {
     words.insert(words.begin() + 2, {holder, "page_02.htm", 3, 1});
     words.push_back({holder, "page_04.htm", 3, 1});
     build(word_records(words), 9);
-    std::string table = read_file("wrd_24_1.txt");
-    EXPECT_NE(table.find(group_word(aaa[0], "id00000000", 1, "page_02.htm", 1)), std::string::npos) << table;
-    EXPECT_NE(table.find(group_word(aaa[1], "id00000000", 2, "page_03.htm", 2)), std::string::npos) << table;
-    EXPECT_NE(table.find(group_word(aaa[2], "id00000000", 3, "", 3)), std::string::npos) << table;
+    std::string table = group_words(1);
+    EXPECT_NE(table.find(word_line(aaa[0], "id00000000", 1, "page_02.htm", 1)), std::string::npos) << table;
+    EXPECT_NE(table.find(word_line(aaa[1], "id00000000", 2, "page_03.htm", 2)), std::string::npos) << table;
+    EXPECT_NE(table.find(word_line(aaa[2], "id00000000", 3, "", 3)), std::string::npos) << table;
   }
 }
 
@@ -186,7 +202,7 @@ TEST_F(word_tables_test, long_words_beside_id_texts_lose_no_record) {
                                 {"omega", "page_03.htm", 2, 1},      {"alpha", "page_04.htm", 1, 1}};
   build(word_records(words), 2);
   EXPECT_EQ(read_file("group_page_all_sort.txt"), crlf({"page_01.htm", "page_02.htm", "page_03.htm", "page_04.htm"}));
-  std::string all = read_file("wrd_24_1.txt") + read_file("wrd_24_2.txt");
+  std::string all = group_words(1) + group_words(2);
   for (const word_at& w : words)
     EXPECT_NE(all.find(fields({w.page, aligned(w.line, 10), aligned(w.column, 6), w.word})), std::string::npos);
   EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 6);
@@ -212,7 +228,7 @@ TEST_F(word_tables_test, groups_hold_as_many_pages_as_there_are_input_files) {
     ASSERT_EQ(the_run().group_count, static_cast<int>(c.pages.size()));
     for (std::size_t g = 0; g < c.pages.size(); ++g) {
       std::string pages;
-      std::string table = read_file("wrd_24_" + std::to_string(g + 1) + ".txt");
+      std::string table = group_words(static_cast<int>(g) + 1);
       for (std::size_t at = 0; (at = table.find("\"page_", at)) != std::string::npos; at = table.find('\n', at))
         pages += (pages.empty() ? "" : " ") + table.substr(at + 1, 11);
       EXPECT_EQ(pages, c.pages[g]);
@@ -306,7 +322,7 @@ std::map<std::string, std::string> reference_tables(const std::vector<word_at>& 
   for (int g = 1; g <= groups; ++g) files["wrd_24_" + std::to_string(g) + ".txt"] = "";
   for (std::size_t i = 0; i < words.size(); ++i)
     files["wrd_24_" + std::to_string(group_of[words[i].page]) + ".txt"] +=
-        group_word(words[i], id[i], occurrence[i], next[{id[i], words[i].page}], last[{id[i], words[i].page}]) + "\r\n";
+        word_line(words[i], id[i], occurrence[i], next[{id[i], words[i].page}], last[{id[i], words[i].page}]) + "\r\n";
   // Per word and page, and per word and group, in word id order.
   for (int g = 1; g <= groups; ++g) files["word_pages_" + std::to_string(g) + ".txt"] = "";
   files["word_groups.txt"] = "";

@@ -1,0 +1,48 @@
+#pragma once
+// The word records of a group in reading order, each with its numbers: the
+// records of wrd_01.txt read beside the group word file wrd_24_[g].txt, which
+// names the place of each word record and gives its numbers (the files are
+// described by their writers: pages/word_extraction.h, records/group_files.h).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ground/coded_file.h"
+#include "ground/record_file.h"
+
+namespace docbase {
+
+// A word record with its numbers; the texts stay valid until the reader gives
+// the next record.
+struct group_word {
+  std::string_view page;
+  std::string_view line;    // right-aligned in 10, as in wrd_01.txt
+  std::string_view column;  // right-aligned in 6
+  std::string_view word;
+  std::string_view word_id;
+  std::string_view occurrence;  // in decimal
+  std::string_view next_page;   // "" for none
+  std::uint64_t occurrence_number = 0;
+  std::uint64_t last_on_page = 0;
+};
+
+class group_word_reader {
+ public:
+  explicit group_word_reader(int group);
+  // The next word record of the group; false after the last.
+  bool next(group_word& word);
+
+ private:
+  std::vector<std::string> pages_;
+  record_reader records_;
+  std::uint64_t place_ = 0;
+  coded_reader<5> numbers_;
+  std::array<std::string_view, 5> fields_;
+  std::string word_id_;
+  std::string occurrence_;
+};
+
+}  // namespace docbase
