@@ -2,8 +2,18 @@
 
 namespace docbase {
 
+namespace {
+
+char* put_code(char* at, std::uint64_t value, int width) {
+  for (int i = width - 1; i >= 0; --i) *at++ = static_cast<char>(0x80 | ((value >> (7 * i)) & 0x7F));
+  return at;
+}
+
+}  // namespace
+
 void append_code(std::string& out, std::uint64_t value, int width) {
-  for (int i = width - 1; i >= 0; --i) out += static_cast<char>(0x80 | ((value >> (7 * i)) & 0x7F));
+  char code[16];
+  out.append(code, static_cast<std::size_t>(put_code(code, value, width) - code));
 }
 
 std::uint64_t read_code(const char* at, int width) {
@@ -13,9 +23,11 @@ std::uint64_t read_code(const char* at, int width) {
 }
 
 void coded_writer::add(std::initializer_list<std::uint64_t> numbers) {
-  std::string& text = file_.text();
-  for (std::uint64_t number : numbers) append_code(text, number, number_code_width);
-  file_.end_line();
+  char line[16 * number_code_width];
+  char* at = line;
+  for (std::uint64_t number : numbers)
+    if (at + number_code_width <= line + sizeof line) at = put_code(at, number, number_code_width);
+  file_.write_line(std::string_view(line, static_cast<std::size_t>(at - line)));
 }
 
 }  // namespace docbase
