@@ -1,5 +1,7 @@
 #include "ground/coded_file.h"
 
+#include <stdexcept>
+
 namespace docbase {
 
 namespace {
@@ -23,10 +25,10 @@ std::uint64_t read_code(const char* at, int width) {
 }
 
 void coded_writer::add(std::initializer_list<std::uint64_t> numbers) {
-  char line[16 * number_code_width];
+  if (numbers.size() > max_numbers) throw std::logic_error("a coded line holds at most eight numbers");
+  char line[max_numbers * number_code_width];
   char* at = line;
-  for (std::uint64_t number : numbers)
-    if (at + number_code_width <= line + sizeof line) at = put_code(at, number, number_code_width);
+  for (std::uint64_t number : numbers) at = put_code(at, number, number_code_width);
   file_.write_line(std::string_view(line, static_cast<std::size_t>(at - line)));
 }
 

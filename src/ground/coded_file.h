@@ -24,7 +24,9 @@ inline constexpr int number_code_width = 5;
 class coded_writer {
  public:
   void open(std::string_view name) { file_.open_for_output(name); }
+  // A line of at most max_numbers numbers.
   void add(std::initializer_list<std::uint64_t> numbers);
+  static constexpr std::size_t max_numbers = 8;
   void close() { file_.close(); }
 
  private:
