@@ -366,7 +366,8 @@ int rename(std::string_view from, std::string_view to) {
   }, target_status{};
   if (!stat_at(source.in, source.name, source_status)) return ENOENT;
   if (!S_ISREG(source_status.st_mode)) return not_regular;
-  if (stat_at(target.in, target.name, target_status)) {
+  const bool target_exists = stat_at(target.in, target.name, target_status);
+  if (target_exists) {
     if (S_ISDIR(target_status.st_mode)) return EISDIR;
     // The same entry under another case of its name: the name as written.
     if (target_status.st_ino == source_status.st_ino && target_status.st_dev == source_status.st_dev &&
@@ -380,6 +381,11 @@ int rename(std::string_view from, std::string_view to) {
   if (fault_due(fault_kind::rename, error)) throw disk_fault{"rename", std::string(from), error};
   forget_stale_index(source.in);
   forget_stale_index(target.in);
+  // A file that is replaced goes first: renaming over a file makes ext4 write
+  // the moved file's bytes to disk at once.
+  const bool replaces =
+      target_exists && (target_status.st_ino != source_status.st_ino || target_status.st_dev != source_status.st_dev);
+  if (replaces) ::unlinkat(target.in.handle(), target.name.c_str(), 0);
   if (::renameat(source.in.handle(), source.name.c_str(), target.in.handle(), target.name.c_str()) != 0) {
     error = errno;
     if (is_disk_error(error) && error != EXDEV && error != EACCES && error != EPERM && error != EBUSY)
