@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "ground/bytes.h"
 #include "ground/disk.h"
@@ -49,44 +50,62 @@ external_sort::external_sort(sort_plan plan) : plan_(std::move(plan)) {
   if (plan_.fan_in < 2) plan_.fan_in = 2;
 }
 
-external_sort::~external_sort() { remove_runs(runs_); }
-
-// A run holds two thirds of its bytes in lines and a third in their entries,
-// both set aside at once, so that neither grows by copying (the memory is
-// only taken as it is filled).
-void external_sort::add(std::string_view line) {
-  const std::size_t line_room = std::max<std::size_t>(plan_.run_bytes / 3 * 2, 1);
-  const std::size_t entry_room = std::max<std::size_t>(plan_.run_bytes / 3 / entry_cost, 1);
-  bool full = !entries_.empty() && (bytes_.size() + line.size() > line_room || entries_.size() == entry_room ||
-                                    (plan_.run_lines > 0 && entries_.size() == plan_.run_lines));
-  if (full) write_run();
-  if (entries_.capacity() < entry_room) entries_.reserve(entry_room);
-  // A line larger than a run is a run of its own; the room it took is given
-  // back with it.
-  if (bytes_.capacity() > line_room && bytes_.empty()) std::string().swap(bytes_);
-  if (bytes_.capacity() < std::max(line_room, bytes_.size() + line.size()))
-    bytes_.reserve(std::max(line_room, bytes_.size() + line.size()));
-  entries_.push_back({prefix_of(line, 0, plan_.order), prefix_of(line, 8, plan_.order), bytes_.size(), line.size()});
-  bytes_.append(line);
+external_sort::~external_sort() {
+  if (writer_.joinable()) writer_.join();
+  remove_runs(runs_);
 }
 
-void external_sort::sort_run() {
+// A run holds half of its bytes in lines and half in their entries (a line
+// of the word sort is about as long as its entry), both set aside at once, so
+// that neither grows by copying (the memory is only taken as it is filled).
+void external_sort::add(std::string_view line) {
+  const std::size_t run_room = plan_.run_bytes / 2;
+  const std::size_t line_room = std::max<std::size_t>(run_room / 3 * 2, 1);
+  const std::size_t entry_room = std::max<std::size_t>(run_room / 3 / entry_cost, 1);
+  std::string& bytes = filling_.bytes;
+  std::vector<entry>& entries = filling_.entries;
+  bool full = !entries.empty() && (bytes.size() + line.size() > line_room || entries.size() == entry_room ||
+                                   (plan_.run_lines > 0 && entries.size() == plan_.run_lines));
+  if (full) start_writing_run();
+  if (entries.capacity() < entry_room) entries.reserve(entry_room);
+  // A line larger than a run is a run of its own; the room it took is given
+  // back with it.
+  if (bytes.capacity() > line_room && bytes.empty()) std::string().swap(bytes);
+  if (bytes.capacity() < std::max(line_room, bytes.size() + line.size()))
+    bytes.reserve(std::max(line_room, bytes.size() + line.size()));
+  entries.push_back({prefix_of(line, 0, plan_.order), prefix_of(line, 8, plan_.order), bytes.size(), line.size()});
+  bytes.append(line);
+}
+
+void external_sort::sort_run(run_lines& run) const {
   const line_order order = plan_.order;
-  std::sort(entries_.begin(), entries_.end(), [this, order](const entry& a, const entry& b) {
-    return before({a.prefix, a.more, line_of(a)}, {b.prefix, b.more, line_of(b)}, order);
+  std::sort(run.entries.begin(), run.entries.end(), [&run, order](const entry& a, const entry& b) {
+    return before({a.prefix, a.more, run.line_of(a)}, {b.prefix, b.more, run.line_of(b)}, order);
   });
 }
 
-void external_sort::write_run() {
-  if (entries_.empty()) return;
-  sort_run();
+void external_sort::start_writing_run() {
+  wait_for_writer();
+  std::swap(filling_, writing_);
+  filling_.bytes.clear();
+  filling_.entries.clear();
   runs_.push_back(plan_.run_name(++runs_written_));
-  record_writer run;
-  run.open_for_output(runs_.back());
-  for (const entry& e : entries_) run.write_line(line_of(e));
-  run.close();
-  entries_.clear();
-  bytes_.clear();
+  writer_ = std::thread([this, name = runs_.back()] {
+    try {
+      sort_run(writing_);
+      record_writer run;
+      run.open_for_output(name);
+      for (const entry& e : writing_.entries) run.write_line(writing_.line_of(e));
+      run.close();
+    } catch (...) {
+      writer_failure_ = std::current_exception();
+    }
+  });
+}
+
+void external_sort::wait_for_writer() {
+  if (writer_.joinable()) writer_.join();
+  if (writer_failure_) std::rethrow_exception(std::exchange(writer_failure_, nullptr));
 }
 
 // Merges the run files and, with with_memory, the sorted lines in memory, as
@@ -110,9 +129,9 @@ std::uint64_t external_sort::merge(const std::vector<std::string>& runs, bool wi
       heads[source] = {prefix_of(line, 0, order), prefix_of(line, 8, order), line};
       return true;
     }
-    if (memory_next == entries_.size()) return false;
-    const entry& e = entries_[memory_next++];
-    heads[source] = {e.prefix, e.more, line_of(e)};
+    if (memory_next == filling_.entries.size()) return false;
+    const entry& e = filling_.entries[memory_next++];
+    heads[source] = {e.prefix, e.more, filling_.line_of(e)};
     return true;
   };
   auto first = [&](std::size_t a, std::size_t b) {
@@ -152,13 +171,18 @@ std::uint64_t external_sort::merge(const std::vector<std::string>& runs, bool wi
 }
 
 std::uint64_t external_sort::finish(const std::function<bool(std::string_view)>& emit) {
-  sort_run();
-  // Runs are merged fan_in at a time into a new run at the end of the queue,
-  // as a balanced tree, until the last merge (with the lines in memory) can
-  // take them all.
-  while (runs_.size() + (entries_.empty() ? 0 : 1) > plan_.fan_in) {
-    std::vector<std::string> pass(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(plan_.fan_in));
-    runs_.erase(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(plan_.fan_in));
+  wait_for_writer();
+  writing_ = run_lines();
+  sort_run(filling_);
+  // Runs are merged into a new run at the end of the queue until the last
+  // merge (with the lines in memory) can take them all: fan_in at a time, but
+  // no more than that last merge needs, so that a few runs too many cost a
+  // few runs' rewriting, not a whole pass.
+  while (runs_.size() + (filling_.entries.empty() ? 0 : 1) > plan_.fan_in) {
+    const std::size_t sources = runs_.size() + (filling_.entries.empty() ? 0 : 1);
+    const auto merging = static_cast<std::ptrdiff_t>(std::min(plan_.fan_in, sources - plan_.fan_in + 1));
+    std::vector<std::string> pass(runs_.begin(), runs_.begin() + merging);
+    runs_.erase(runs_.begin(), runs_.begin() + merging);
     runs_.push_back(plan_.run_name(++runs_written_));
     {
       record_writer merged;
@@ -175,8 +199,7 @@ std::uint64_t external_sort::finish(const std::function<bool(std::string_view)>&
   last.swap(runs_);
   std::uint64_t emitted = merge(last, true, emit);
   remove_runs(last);
-  std::vector<entry>().swap(entries_);
-  std::string().swap(bytes_);
+  filling_ = run_lines();
   return emitted;
 }
 

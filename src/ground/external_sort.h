@@ -2,14 +2,18 @@
 // The one external sort of the program: lines are gathered into runs of a
 // bounded size, each run is sorted in memory and, when there is more than one,
 // written to a run file; the runs are then merged, at most fan_in at a time.
-// Memory stays bounded by the run size and one line per merged run, whatever
-// the input; a line larger than a run is a run of its own.
+// A full run is sorted and written on a second thread while the next one
+// fills, so each of the two holds half of run_bytes. Memory stays bounded by
+// the run size and one line per merged run, whatever the input; a line larger
+// than a run is a run of its own.
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace docbase {
@@ -36,7 +40,7 @@ struct sort_plan {
 class external_sort {
  public:
   explicit external_sort(sort_plan plan);
-  // Removes the run files that are left.
+  // Waits for the run being written and removes the run files that are left.
   ~external_sort();
   external_sort(const external_sort&) = delete;
   external_sort& operator=(const external_sort&) = delete;
@@ -57,16 +61,28 @@ class external_sort {
     std::size_t size;
   };
 
-  std::string_view line_of(const entry& e) const { return std::string_view(bytes_).substr(e.at, e.size); }
-  void sort_run();
-  void write_run();
+  // The lines of a run and their entries.
+  struct run_lines {
+    std::string bytes;
+    std::vector<entry> entries;
+    std::string_view line_of(const entry& e) const { return std::string_view(bytes).substr(e.at, e.size); }
+  };
+
+  void sort_run(run_lines& run) const;
+  // Hands the full run to the writing thread; the next run fills the room
+  // of the one written before.
+  void start_writing_run();
+  // Waits for the run being written; its failure is thrown here.
+  void wait_for_writer();
   std::uint64_t merge(const std::vector<std::string>& runs, bool with_memory,
                       const std::function<bool(std::string_view)>& emit);
   void remove_runs(const std::vector<std::string>& runs);
 
   sort_plan plan_;
-  std::string bytes_;
-  std::vector<entry> entries_;
+  run_lines filling_;
+  run_lines writing_;
+  std::thread writer_;
+  std::exception_ptr writer_failure_;
   std::vector<std::string> runs_;
   std::size_t runs_written_ = 0;
 };

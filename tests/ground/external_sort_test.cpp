@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ground/bytes.h"
+#include "ground/disk.h"
 #include "support/temp_folder.h"
 
 namespace docbase {
@@ -90,6 +91,31 @@ TEST_F(external_sort_test, stopping_early_removes_the_runs) {
     for (const std::string& line : random_lines(200, 4)) sorter.add(line);
   }
   EXPECT_EQ(names_here(), std::vector<std::string>{});
+}
+
+// A run file that cannot be written (its writing goes on beside the filling
+// of the next run) fails the sort where the lines are handed over, not later
+// and not silently; no run file is left.
+TEST_F(external_sort_test, a_run_that_cannot_be_written_fails_the_sort) {
+  for (disk::fault_kind kind : {disk::fault_kind::create, disk::fault_kind::write}) {
+    sort_plan plan{line_order::bytes, 600, 0, 50,
+                   [](std::size_t run) { return "run_" + std::to_string(run) + ".txt"; }};
+    bool failed = false;
+    {
+      external_sort sorter(plan);
+      disk::plan_fault({kind, 2, ENOSPC});
+      try {
+        for (const std::string& line : random_lines(2000, 5)) sorter.add(line);
+        sorter.finish([](std::string_view) { return true; });
+      } catch (const disk_fault& fault) {
+        failed = true;
+        EXPECT_NE(fault.message().find("run_2.txt"), std::string::npos) << fault.message();
+      }
+      disk::plan_fault({});
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(names_here(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace
