@@ -16,8 +16,22 @@ namespace docbase {
 
 // A number in width bytes 0x80-0xFF, seven bits each: never a line end or a
 // quote, and in byte order as in numeric order (as long as it fits).
-void append_code(std::string& out, std::uint64_t value, int width);
-std::uint64_t read_code(const char* at, int width);
+// (Inline: they are called for every number of every work file.)
+inline char* put_code(char* at, std::uint64_t value, int width) {
+  for (int i = width - 1; i >= 0; --i) *at++ = static_cast<char>(0x80 | ((value >> (7 * i)) & 0x7F));
+  return at;
+}
+
+inline void append_code(std::string& out, std::uint64_t value, int width) {
+  char code[16];
+  out.append(code, static_cast<std::size_t>(put_code(code, value, width) - code));
+}
+
+inline std::uint64_t read_code(const char* at, int width) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < width; ++i) value = (value << 7) | (static_cast<unsigned char>(at[i]) & 0x7F);
+  return value;
+}
 
 inline constexpr int number_code_width = 5;
 

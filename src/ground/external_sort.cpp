@@ -16,6 +16,13 @@ namespace {
 // Eight bytes of the line from first on as one number, in the line's order:
 // zeros past its end, ASCII letters folded in the folded order.
 std::uint64_t prefix_of(std::string_view line, std::size_t first, line_order order) {
+  if (order == line_order::bytes && first + 8 <= line.size()) {
+    unsigned char bytes[8];
+    std::memcpy(bytes, line.data() + first, 8);
+    std::uint64_t prefix = 0;
+    for (unsigned char byte : bytes) prefix = (prefix << 8) | byte;
+    return prefix;
+  }
   std::uint64_t prefix = 0;
   for (std::size_t i = first; i < first + 8; ++i) {
     unsigned char byte = i < line.size() ? static_cast<unsigned char>(line[i]) : 0;

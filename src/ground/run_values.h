@@ -21,8 +21,9 @@ struct run_limits {
   // The bytes of lines that the word-key sort and the interpreter's sort hold
   // in memory per run.
   std::size_t sort_run_bytes = std::size_t{32} << 20;
-  // The word numbers of this many records are held in memory at once.
-  std::size_t word_number_chunk = std::size_t{1} << 20;
+  // The word numbers of this many records are held in memory at once (more
+  // where that would make more than 64 chunk files).
+  std::size_t word_number_chunk = std::size_t{1} << 17;
   // The occurrences of one word on one page held before they go to disk.
   std::size_t page_run_entries = std::size_t{1} << 20;
 };

@@ -60,7 +60,7 @@ void build_group_files() {
 
   // The numbers of every word record, in the order of wrd_01.txt, page by
   // page into the file of the page's group.
-  word_number_reader numbers(the_run().limits.word_number_chunk);
+  word_number_reader numbers(places.empty() ? 0 : places.back().end, the_run().limits.word_number_chunk);
   coded_writer group_words;
   int group = 0;
   for (std::size_t page = 0; page < places.size(); ++page) {

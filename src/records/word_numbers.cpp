@@ -12,8 +12,13 @@ std::string chunk_name(std::size_t chunk) { return "word_numbers_" + std::to_str
 
 }  // namespace
 
-word_number_writer::word_number_writer(std::uint64_t lines, std::size_t chunk)
-    : chunk_(std::max<std::size_t>(chunk, 1)), files_(static_cast<std::size_t>((lines + chunk_ - 1) / chunk_)) {
+std::size_t word_number_chunk(std::uint64_t lines, std::size_t limit) {
+  constexpr std::uint64_t most_files = 64;
+  return static_cast<std::size_t>(std::max<std::uint64_t>({limit, (lines + most_files - 1) / most_files, 1}));
+}
+
+word_number_writer::word_number_writer(std::uint64_t lines, std::size_t limit)
+    : chunk_(word_number_chunk(lines, limit)), files_(static_cast<std::size_t>((lines + chunk_ - 1) / chunk_)) {
   for (std::size_t c = 0; c < files_.size(); ++c) files_[c].open(chunk_name(c));
 }
 
@@ -26,7 +31,8 @@ void word_number_writer::close() {
   for (coded_writer& file : files_) file.close();
 }
 
-word_number_reader::word_number_reader(std::size_t chunk) : chunk_(std::max<std::size_t>(chunk, 1)) {}
+word_number_reader::word_number_reader(std::uint64_t lines, std::size_t limit)
+    : chunk_(word_number_chunk(lines, limit)) {}
 
 const word_number& word_number_reader::at(std::uint64_t line) {
   static const word_number none;

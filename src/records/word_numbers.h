@@ -25,12 +25,20 @@ struct word_number {
   std::uint32_t last_on_page = 0;
 };
 
+// The lines per chunk for the numbers of lines 0 to lines - 1: limit, or more
+// where that would make more than 64 chunk files (all of them are open while
+// the numbers are written). Small chunks are read fast: the numbers come in
+// key order, and a chunk's table that fits the processor's cache takes them
+// at their places quickly.
+std::size_t word_number_chunk(std::uint64_t lines, std::size_t limit);
+
 // Writes the numbers, set in any order by line, into one coded file per chunk
 // of lines, word_numbers_[n].txt (n from 1): per entry the line's place in
 // its chunk and its four numbers; a line set twice counts as set last.
 class word_number_writer {
  public:
-  word_number_writer(std::uint64_t lines, std::size_t chunk);
+  // Lines below lines, in chunks of word_number_chunk(lines, limit).
+  word_number_writer(std::uint64_t lines, std::size_t limit);
   void set(std::uint64_t line, const word_number& number);
   // Closes the chunk files.
   void close();
@@ -44,7 +52,8 @@ class word_number_writer {
 // a time; each chunk file goes once it is read.
 class word_number_reader {
  public:
-  explicit word_number_reader(std::size_t chunk);
+  // The lines and limit given to the writer.
+  word_number_reader(std::uint64_t lines, std::size_t limit);
   // The numbers of the line.
   const word_number& at(std::uint64_t line);
 

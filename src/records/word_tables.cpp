@@ -103,6 +103,9 @@ struct page_table {
 struct scan_counts {
   std::uint64_t words = 0;
   std::uint64_t places = 0;
+  // The place after the last word record (the end of the last page's places
+  // in word_page_places.txt).
+  std::uint64_t words_end = 0;
 };
 
 // The first pass, over wrd_01.txt: the pages and their groups, and the word
@@ -148,6 +151,7 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
     if (++counts.words == UINT32_MAX) throw std::runtime_error("more than 4294967294 words");
   }
   end_page();
+  counts.words_end = page_end;
   pages.group_count = grouping.group_count();
   page_list.close();
   page_places.close();
@@ -182,9 +186,9 @@ struct first_occurrence {
 // occurrence on the page are all known by the end of each page's run.
 class key_order_pass {
  public:
-  key_order_pass(const page_table& pages, std::uint64_t places)
+  key_order_pass(const page_table& pages, std::uint64_t words_end)
       : pages_(pages),
-        numbers_(places, the_run().limits.word_number_chunk),
+        numbers_(words_end, the_run().limits.word_number_chunk),
         on_page_("word_page_run.txt", the_run().limits.page_run_entries),
         word_pages_(static_cast<std::size_t>(pages.group_count)) {
     word_groups_.open_for_output("word_groups.txt");
@@ -318,7 +322,7 @@ void build_word_tables() {
   const scan_counts counts = scan_words(pages, sorter);
   write_progress(20);
 
-  key_order_pass pass(pages, counts.places);
+  key_order_pass pass(pages, counts.words_end);
   sorter.finish([&](std::string_view line) {
     pass.take(line);
     return true;
