@@ -86,20 +86,24 @@ void append_decimal(std::string& text, std::uint64_t value) {
   text.append(digits, end);
 }
 
-void append_aligned(std::string& text, std::uint64_t value, std::size_t width) {
+namespace {
+
+void append_padded(std::string& text, std::uint64_t value, std::size_t width, char pad) {
   char digits[24];
   char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   std::size_t size = static_cast<std::size_t>(end - digits);
-  if (size < width) text.append(width - size, ' ');
+  if (size < width) text.append(width - size, pad);
   text.append(digits, end);
 }
 
+}  // namespace
+
+void append_aligned(std::string& text, std::uint64_t value, std::size_t width) {
+  append_padded(text, value, width, ' ');
+}
+
 void append_zero_padded(std::string& text, std::uint64_t value, std::size_t width) {
-  char digits[24];
-  char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  std::size_t size = static_cast<std::size_t>(end - digits);
-  if (size < width) text.append(width - size, '0');
-  text.append(digits, end);
+  append_padded(text, value, width, '0');
 }
 
 }  // namespace docbase

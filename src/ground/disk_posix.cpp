@@ -312,33 +312,32 @@ int make_folder(std::string_view path) {
   return 0;
 }
 
-int remove_folder(std::string_view path) {
+namespace {
+
+// Removes the entry that path names: an empty folder when folder is set,
+// else anything but a folder. 0 or the error number.
+int remove_entry(std::string_view path, bool folder) {
   std::lock_guard<std::mutex> lock(door_lock());
   place at;
   if (int error = find_place(path, at)) return error;
   struct stat status {};
   if (!stat_at(at.in, at.name, status)) return ENOENT;
-  if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+  if (S_ISDIR(status.st_mode) != folder) return folder ? ENOTDIR : EISDIR;
   forget_stale_index(at.in);
-  if (::unlinkat(at.in.handle(), at.name.c_str(), AT_REMOVEDIR) != 0) return errno;
+  if (::unlinkat(at.in.handle(), at.name.c_str(), folder ? AT_REMOVEDIR : 0) != 0) return errno;
   note_changed(at.in, at.name);
-  note_tree_gone(at.relative());
+  if (folder)
+    note_tree_gone(at.relative());
+  else
+    note_gone(at.relative());
   return 0;
 }
 
-int remove(std::string_view path) {
-  std::lock_guard<std::mutex> lock(door_lock());
-  place at;
-  if (int error = find_place(path, at)) return error;
-  struct stat status {};
-  if (!stat_at(at.in, at.name, status)) return ENOENT;
-  if (S_ISDIR(status.st_mode)) return EISDIR;
-  forget_stale_index(at.in);
-  if (::unlinkat(at.in.handle(), at.name.c_str(), 0) != 0) return errno;
-  note_changed(at.in, at.name);
-  note_gone(at.relative());
-  return 0;
-}
+}  // namespace
+
+int remove_folder(std::string_view path) { return remove_entry(path, true); }
+
+int remove(std::string_view path) { return remove_entry(path, false); }
 
 bool remove_tree(std::string_view path) {
   std::lock_guard<std::mutex> lock(door_lock());
