@@ -238,24 +238,35 @@ void record_writer::flush() {
 }
 
 void record_writer::write_record(std::initializer_list<std::string_view> fields) {
+  // The record's bytes are put in place at once: its size is known.
+  std::size_t size = 2;
+  for (std::string_view field : fields) size += field.size() + 2;
+  if (fields.size() > 1) size += fields.size() - 1;
+  const std::size_t start = text_.size();
+  text_.resize(start + size);
+  char* at = text_.data() + start;
   bool first = true;
   for (std::string_view field : fields) {
-    text_ += first ? "\"" : ",\"";
-    text_ += field;
-    text_ += '"';
+    if (!first) *at++ = ',';
     first = false;
+    *at++ = '"';
+    if (!field.empty()) std::memcpy(at, field.data(), field.size());
+    at += field.size();
+    *at++ = '"';
   }
-  write_line();
+  *at++ = '\r';
+  *at = '\n';
+  line_begin_ = written_ + text_.size();
+  if (text_.size() >= flush_size_) flush();
 }
 
 void record_writer::write_number(long long value, number_end end) {
-  std::string number;
-  append_number(number, value);
   if (end == number_end::line_end) {
-    write_line(number);
+    append_number(text_, value);
+    write_line();
     return;
   }
-  text_ += number;
+  append_number(text_, value);
   std::uint64_t length = written_ + text_.size() - line_begin_;
   text_.append(static_cast<std::size_t>((length / 14 + 1) * 14 - length), ' ');
   if (text_.size() >= flush_size_) flush();

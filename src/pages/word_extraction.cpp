@@ -28,11 +28,6 @@ long long number_at(std::string_view line, std::size_t position) {
   return position > line.size() ? 0 : leading_number(line.substr(position - 1));
 }
 
-std::string right_aligned(long long value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  return digits.size() < width ? std::string(width - digits.size(), ' ') + digits : digits;
-}
-
 }  // namespace
 
 std::size_t clean_word(std::string& word, std::size_t column) {
@@ -165,6 +160,8 @@ void extract_words() {
   list.open_for_reading("dir_02.txt");
   words.open_for_output("wrd_01.txt");
   const std::string separator(49, '=');
+  std::string line_field;
+  std::string column_field;
   while (!list.at_end_of_file()) {
     std::string entry = lower_ascii(list.read_line());
     if (!contains(entry, ".htm")) continue;
@@ -178,14 +175,16 @@ void extract_words() {
       if (!scanner.take_line(line)) continue;
       trace.write_line(separator);
       trace.write_line(line);
-      std::string line_field = right_aligned(scanner.line_number(), 10);
+      line_field.clear();
+      append_aligned(line_field, static_cast<std::uint64_t>(scanner.line_number()), 10);
       bool beyond_widest_column = false;
       scanner.collect_words([&](std::string_view word, std::size_t column, std::size_t position) {
         if (column > widest_column) {
           beyond_widest_column = true;
           return;
         }
-        std::string column_field = right_aligned(static_cast<long long>(column), 6);
+        column_field.clear();
+        append_aligned(column_field, column, 6);
         words.write_record({word, entry, line_field, column_field, word});
         trace.write_number(static_cast<long long>(position), number_end::zone);
         trace.write_line(word);
