@@ -188,6 +188,11 @@ class writing_file {
   const std::string& path() const { return path_; }
   // Writes all the bytes; throws disk_fault when they cannot be written.
   void write(const char* bytes, std::size_t size);
+  // The open file is a page of the finished document base: once closed, its
+  // bytes go to the disk at once and then leave the memory cache, so that a
+  // large base streams to the disk instead of filling memory with bytes that
+  // wait for it (which slows every later write). See let_go_of_finished_pages.
+  void mark_finished_page() { finished_page_ = true; }
   // Cuts off what is left of the old content and closes; throws disk_fault
   // when that fails.
   void close();
@@ -196,10 +201,21 @@ class writing_file {
   int handle_ = -1;
   int error_ = 0;
   bool anew_ = false;
+  bool finished_page_ = false;
   std::uint64_t old_size_ = 0;
   std::uint64_t written_ = 0;
   std::string path_;
 };
+
+// Waits until the finished pages handed to the disk are written, and lets go
+// of them. The door keeps the last few of them open until then; a run calls
+// it when its pages are written, and before it removes what it made.
+void let_go_of_finished_pages();
+// The bytes of finished pages left to the memory cache before the door hands
+// them to the disk: a twentieth of the machine's memory unless set (tests set
+// 0).
+// Returns the room set before.
+std::uint64_t set_page_cache_room(std::uint64_t bytes);
 
 // A fault a test makes the door give: the n-th operation of its kind (from 1,
 // counted from the moment it is set) fails with the error number.

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "ground/bytes.h"
 #include "ground/disk.h"
@@ -569,6 +570,7 @@ writing_file& writing_file::operator=(writing_file&& other) noexcept {
     handle_ = std::exchange(other.handle_, -1);
     error_ = other.error_;
     anew_ = other.anew_;
+    finished_page_ = other.finished_page_;
     old_size_ = other.old_size_;
     written_ = other.written_;
     path_ = std::move(other.path_);
@@ -581,6 +583,7 @@ bool writing_file::open(std::string_view path, write_mode mode) {
   check_faults();
   path_ = path;
   anew_ = mode == write_mode::anew;
+  finished_page_ = false;
   old_size_ = written_ = 0;
   std::lock_guard<std::mutex> lock(door_lock());
   place at;
@@ -649,11 +652,95 @@ void writing_file::write(const char* bytes, std::size_t size) {
   }
 }
 
+namespace {
+
+// The finished pages handed to the disk. The first of them, up to a
+// twentieth of the machine's memory, are left to the page cache: a small
+// base costs no waiting for the disk. Beyond that
+// each page's writing is started when it is closed, and when more than a few
+// are on their way the oldest is waited for and its bytes are dropped from the
+// memory cache (only bytes already on disk can be dropped), so that a large
+// base streams to the disk instead of filling memory with bytes waiting for
+// it. Linux only: elsewhere the pages are left to the system.
+struct pages_on_their_way {
+  std::mutex lock;
+  std::uint64_t bytes_handed = 0;
+  std::vector<int> handles;
+};
+
+pages_on_their_way& on_their_way() {
+  static pages_on_their_way pages;
+  return pages;
+}
+
+constexpr std::size_t most_pages_on_their_way = 8;
+
+// A twentieth of the machine's memory unless set.
+std::uint64_t& page_cache_room() {
+  static std::uint64_t bytes = [] {
+    long pages = ::sysconf(_SC_PHYS_PAGES);
+    long page_size = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && page_size > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size) / 20
+                                      : std::uint64_t{1} << 30;
+  }();
+  return bytes;
+}
+
+void let_go(int handle) {
+#ifdef __linux__
+  ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  ::posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED);
+#endif
+  ::close(handle);
+}
+
+void hand_to_disk(int file, std::uint64_t size) {
+#ifdef __linux__
+  int oldest = -1;
+  {
+    std::lock_guard<std::mutex> guard(on_their_way().lock);
+    pages_on_their_way& pages = on_their_way();
+    pages.bytes_handed += size;
+    if (pages.bytes_handed <= page_cache_room()) return;
+    int handle = ::dup(file);
+    if (handle < 0) return;
+    ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+    pages.handles.push_back(handle);
+    if (pages.handles.size() > most_pages_on_their_way) {
+      oldest = pages.handles.front();
+      pages.handles.erase(pages.handles.begin());
+    }
+  }
+  if (oldest >= 0) let_go(oldest);
+#else
+  (void)file;
+  (void)size;
+#endif
+}
+
+}  // namespace
+
+std::uint64_t set_page_cache_room(std::uint64_t bytes) {
+  std::lock_guard<std::mutex> guard(on_their_way().lock);
+  return std::exchange(page_cache_room(), bytes);
+}
+
+void let_go_of_finished_pages() {
+  std::vector<int> handles;
+  {
+    std::lock_guard<std::mutex> guard(on_their_way().lock);
+    handles.swap(on_their_way().handles);
+    on_their_way().bytes_handed = 0;
+  }
+  for (int handle : handles) let_go(handle);
+}
+
 void writing_file::close() {
   if (handle_ < 0) return;
   int handle = std::exchange(handle_, -1);
   int error = 0;
   if (anew_ && old_size_ > written_ && ::ftruncate(handle, static_cast<off_t>(written_)) != 0) error = errno;
+  if (error == 0 && finished_page_) hand_to_disk(handle, written_);
   if (::close(handle) != 0 && error == 0 && errno != EINTR) error = errno;
   if (error != 0) throw disk_fault{"write", path_, error};
 }

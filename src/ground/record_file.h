@@ -114,6 +114,9 @@ class record_writer {
   // A disk that refuses the file still throws disk_fault.
   bool open_if_possible(std::string_view path, disk::write_mode mode);
   int error() const { return file_.error(); }
+  // The open file is a page of the finished document base (see
+  // disk::writing_file::mark_finished_page).
+  void mark_finished_page() { file_.mark_finished_page(); }
   // Writes what is gathered and closes; throws disk_fault when that fails.
   void close();
   bool is_open() const { return file_.is_open(); }

@@ -44,6 +44,7 @@ void write_all_words_index() {
 
   record_writer index;
   index.open_for_output("index.htm");
+  index.mark_finished_page();
   write_head_lines(index, "index of key words");
   write_description_block(index);
   index.write_line("<br><br>");

@@ -50,6 +50,7 @@ void write_key_word_index_page(int group) {
   const std::string group_text = std::to_string(group);
   record_writer index;
   index.open_for_output("i_" + group_text + ".htm");
+  index.mark_finished_page();
   write_head_lines(index, "index of key words");
   write_promotional_block(index);
   write_description_block(index);

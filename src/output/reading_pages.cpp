@@ -70,6 +70,7 @@ class reading_page_writer {
   void begin_reading_page(std::string_view page) {
     page_.open_for_reading(page);
     work_.open_for_output(page_stem(page) + "_02.htm");
+    work_.mark_finished_page();
     current_page_ = page;
     page_begun_ = true;
     line_number_ = 0;

@@ -80,6 +80,7 @@ void write_word_search_page(int group) {
   const std::string group_text = std::to_string(group);
   record_writer search;
   search.open_for_output("s_" + group_text + ".htm");
+  search.mark_finished_page();
   write_head_lines(search, "search.htm, content (only words) from input *.htm files");
   write_highlight_script(search);
 

@@ -203,6 +203,7 @@ void create_output_folders() {
 }
 
 void finish_output() {
+  disk::let_go_of_finished_pages();
   if (!folder_exists("dir /b *. > dir_01.txt", "dir_01.txt", "htm_out")) run_shell("md htm_out > out_null.list");
 
   run_shell("dir > htm_out\\f_01.txt > out_null.list");
@@ -247,6 +248,7 @@ void finish_output() {
 }
 
 void clean_up_after_fault() {
+  disk::let_go_of_finished_pages();
   for (const std::string& entry : disk::made_entries())
     if (entry != "htm_out" && disk::remove(entry) != 0) disk::remove_folder(entry);
   disk::forget_made_entries();

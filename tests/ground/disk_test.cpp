@@ -148,6 +148,38 @@ TEST_F(disk_test, writing_replaces_links_second_names_and_special_files) {
   EXPECT_EQ(read_file("own.txt"), "short+");
 }
 
+std::size_t open_handles() {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Finished pages go to the disk when closed: whatever happens to them while
+// they are on their way (moved, removed, written again), every byte stays as
+// written, and letting go of them gives back every handle the door kept.
+TEST_F(disk_test, finished_pages_keep_their_bytes_on_their_way_to_the_disk) {
+  const std::uint64_t room = disk::set_page_cache_room(0);
+  const std::size_t handles_before = open_handles();
+  for (int page = 0; page < 20; ++page) {
+    disk::writing_file file;
+    const std::string name = "page_" + std::to_string(page) + ".htm";
+    ASSERT_TRUE(file.open(name, disk::write_mode::anew));
+    file.mark_finished_page();
+    const std::string bytes(1000 + page, static_cast<char>('a' + page));
+    file.write(bytes.data(), bytes.size());
+    file.close();
+  }
+  EXPECT_EQ(disk::rename("page_19.htm", "moved.htm"), 0);
+  EXPECT_EQ(disk::remove("page_18.htm"), 0);
+  write_with_door("page_17.htm", "written again");
+  disk::let_go_of_finished_pages();
+  EXPECT_EQ(open_handles(), handles_before);
+  EXPECT_EQ(read_file("page_0.htm"), std::string(1000, 'a'));
+  EXPECT_EQ(read_file("page_16.htm"), std::string(1016, 'q'));
+  EXPECT_EQ(read_file("page_17.htm"), "written again");
+  EXPECT_FALSE(fs::exists("page_18.htm"));
+  EXPECT_EQ(read_file("moved.htm"), std::string(1019, 't'));
+  disk::set_page_cache_room(room);
+}
+
 // The texts of txt_in may be links to regular files; nothing else is read
 // through a link, and no special file is opened.
 TEST_F(disk_test, reading_goes_through_a_link_only_to_a_text) {
