@@ -357,15 +357,26 @@ bool remove_tree(std::string_view path) {
   return all;
 }
 
+namespace {
+
+// The places of a regular file and of the new name it is to have, with the
+// file's status; 0, or the error that stops the move or link.
+int find_file_and_new_name(std::string_view from, std::string_view to, place& source, place& target,
+                           struct stat& source_status) {
+  if (int error = find_place(from, source)) return error;
+  if (int error = find_place(to, target)) return error;
+  if (!stat_at(source.in, source.name, source_status)) return ENOENT;
+  return S_ISREG(source_status.st_mode) ? 0 : not_regular;
+}
+
+}  // namespace
+
 int rename(std::string_view from, std::string_view to) {
   std::lock_guard<std::mutex> lock(door_lock());
   place source, target;
-  if (int error = find_place(from, source)) return error;
-  if (int error = find_place(to, target)) return error;
   struct stat source_status {
   }, target_status{};
-  if (!stat_at(source.in, source.name, source_status)) return ENOENT;
-  if (!S_ISREG(source_status.st_mode)) return not_regular;
+  if (int error = find_file_and_new_name(from, to, source, target, source_status)) return error;
   const bool target_exists = stat_at(target.in, target.name, target_status);
   if (target_exists) {
     if (S_ISDIR(target_status.st_mode)) return EISDIR;
@@ -402,12 +413,9 @@ int rename(std::string_view from, std::string_view to) {
 int link(std::string_view from, std::string_view to) {
   std::lock_guard<std::mutex> lock(door_lock());
   place source, target;
-  if (int error = find_place(from, source)) return error;
-  if (int error = find_place(to, target)) return error;
   struct stat source_status {
   }, target_status{};
-  if (!stat_at(source.in, source.name, source_status)) return ENOENT;
-  if (!S_ISREG(source_status.st_mode)) return not_regular;
+  if (int error = find_file_and_new_name(from, to, source, target, source_status)) return error;
   forget_stale_index(target.in);
   if (stat_at(target.in, target.name, target_status)) {
     if (S_ISDIR(target_status.st_mode)) return EISDIR;

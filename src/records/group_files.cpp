@@ -26,13 +26,6 @@ struct page_places {
   std::uint64_t words = 0;
 };
 
-[[noreturn]] void records_lost() {
-  // Records lost on the way through the work files end the run as a sort
-  // that loses lines does.
-  write_line("sort error");
-  end_run();
-}
-
 }  // namespace
 
 void build_group_files() {
@@ -54,7 +47,9 @@ void build_group_files() {
     std::array<std::uint64_t, 3> page;
     while (file.next(page)) places.push_back({page[0], page[1], page[2]});
   }
-  if (places.size() != groups.size()) records_lost();
+  // Pages or records lost on the way through the work files end the run as a
+  // sort that loses lines does.
+  if (places.size() != groups.size()) sort_error();
   sort_file("group_page_all.txt", "group_page_all_sort.txt");
   write_progress(40);
 
@@ -72,7 +67,7 @@ void build_group_files() {
       group_words.add({place, number.word, number.occurrence, number.next_page, number.last_on_page});
       ++words;
     }
-    if (words != places[page].words) records_lost();
+    if (words != places[page].words) sort_error();
   }
   while (group < group_count) group_words.open(group_word_file(++group));
   group_words.close();

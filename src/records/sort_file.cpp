@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char* merge_output = "sort_output.txt";
 
-[[noreturn]] void sort_error() {
-  write_line("sort error");
-  end_run();
-}
-
 [[noreturn]] void no_handle_for_merge(std::size_t fan_in, std::string_view input_name, std::string_view output_name) {
   write_line("---------- sort error ----------");
   write_line("number of files > file.max");
@@ -36,6 +31,11 @@ constexpr const char* merge_output = "sort_output.txt";
 }
 
 }  // namespace
+
+void sort_error() {
+  write_line("sort error");
+  end_run();
+}
 
 void checked_output::write_line(std::string_view line) {
   if (lines_ > 0 && byte_less(line, previous_)) sort_error();

@@ -20,6 +20,10 @@ namespace docbase {
 // ("sort error").
 void sort_file(std::string_view input_name, std::string_view output_name);
 
+// Prints "sort error" and ends the run: lines lost or out of order on the way
+// through a sort or the work files made from one.
+[[noreturn]] void sort_error();
+
 // The merge output of sort_file: writes the lines handed to it, each after
 // checking that it is not below the line before in byte order; a line out of
 // order ends the run with "sort error".

@@ -10,6 +10,7 @@
 #include "ground/external_sort.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "records/sort_file.h"
 #include "records/word_numbers.h"
 
 namespace docbase {
@@ -200,8 +201,7 @@ class key_order_pass {
       if (position_ > 0) end_word();
       key_.assign(record.key);
       word_index_ = static_cast<std::uint32_t>(position_);
-      word_id_.clear();
-      append_word_id(word_id_, word_index_);
+      word_id_ = make_word_id(word_index_);
       occurrence_ = 0;
       word_first_ = {};
       begin_page(record.page);
@@ -229,11 +229,6 @@ class key_order_pass {
   std::uint64_t records() const { return position_; }
 
  private:
-  static void append_word_id(std::string& out, std::uint64_t index) {
-    out += "id";
-    append_zero_padded(out, index, 8);
-  }
-
   void begin_page(std::uint64_t page) {
     int group = pages_.groups[static_cast<std::size_t>(page)];
     if (position_ > 0 && group != group_ && group_records_ > 0) end_group();
@@ -330,10 +325,7 @@ void build_word_tables() {
   pass.finish();
   // Records lost on the way through the work files end the run as a sort
   // that loses lines does.
-  if (pass.records() != counts.words) {
-    write_line("sort error");
-    end_run();
-  }
+  if (pass.records() != counts.words) sort_error();
   write_progress(30);
 }
 
