@@ -262,8 +262,9 @@ int rename(const std::string& from, const std::string& to);
 bool remove_tree(const std::string& path);
 // Makes the folder the run folder (the current folder).
 int enter(const std::string& folder);
-// The path made absolute from the current folder (links are not resolved).
-std::string absolute(const std::string& path);
+// The absolute path of an existing entry, with every link, "." and ".."
+// resolved; "" when there is none.
+std::string real_path(const std::string& path);
 // The files below the folder and their bytes.
 struct tree_total {
   std::uint64_t files = 0;

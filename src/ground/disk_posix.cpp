@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -812,10 +813,12 @@ bool remove_tree(const std::string& path) {
 
 int enter(const std::string& folder_path) { return ::chdir(folder_path.c_str()) == 0 ? 0 : errno; }
 
-std::string absolute(const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
-  std::string here = current_folder();
-  return path.empty() || path == "." ? here : here + "/" + path;
+std::string real_path(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string result = resolved;
+  std::free(resolved);
+  return result;
 }
 
 tree_total measure(const std::string& folder_path) {

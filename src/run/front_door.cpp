@@ -20,15 +20,25 @@ bool is_text_name(const std::string& name) {
   return name.size() > 4 && equal_ignoring_case(std::string_view(name).substr(name.size() - 4), ".txt");
 }
 
-std::string without_trailing_slashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 std::string parent_of(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The output folder's absolute path with the links, "." and ".." of the
+// folders above it resolved, so that it can be held against the texts folder
+// however either is written; its own name stays as given, so that a link
+// there is seen as a link. "" when the folder it would be made in does not
+// exist.
+std::string output_path(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return disk::outside::real_path(path);
+  const std::string parent = disk::outside::real_path(slash == std::string::npos ? "." : parent_of(path));
+  if (parent.empty()) return {};
+  return parent == "/" ? "/" + name : parent + "/" + name;
 }
 
 // Whether inner is folder itself or lies below it.
@@ -180,12 +190,14 @@ int run_front_door(int argc, char** argv) {
   disk::plan_fault(disk::parse_fault_plan(std::getenv("DOCBASE_DISK_FAULT")));
   const auto started = std::chrono::steady_clock::now();
   const std::string started_in = disk::current_folder();
-  const std::string texts = without_trailing_slashes(disk::outside::absolute(options->texts));
-  const std::string output = without_trailing_slashes(disk::outside::absolute(options->output));
+  const std::string texts = disk::outside::real_path(options->texts);
+  const std::string output = output_path(options->output);
   const std::string parent = parent_of(output);
-  if (disk::outside::kind_of(texts, true) != entry_kind::folder) return failure(options->texts + ": not a folder");
-  if (disk::outside::kind_of(parent, true) != entry_kind::folder)
+  if (texts.empty() || disk::outside::kind_of(texts, true) != entry_kind::folder)
+    return failure(options->texts + ": not a folder");
+  if (output.empty() || disk::outside::kind_of(parent, true) != entry_kind::folder)
     return failure(options->output + ": the folder it would be made in does not exist");
+  // The texts folder, however it is written or linked to, is never replaced.
   if (is_within(texts, output)) return failure(options->output + ": the document base would replace the texts");
   entry_kind output_kind = disk::outside::kind_of(output, false);
   std::vector<listed_entry> entries;

@@ -156,6 +156,7 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
   };
   fs::create_directory("empty");
   write_file("nothing_to_index/readme.md", "no text here");
+  fs::create_directory_symlink("texts", "texts_link");
   const std::vector<case_> cases = {
       {"--help", 0, ""},
       {"--version", 0, ""},
@@ -166,6 +167,13 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
       {"-y no_such_folder", 1, "docbase: no_such_folder: not a folder"},
       {"-y texts -o no_such_folder/out", 1, "the folder it would be made in does not exist"},
       {"-y texts -o texts", 1, "would replace the texts"},
+      // The texts folder written otherwise, reached through a link, or held
+      // by the output folder: never replaced, even with --force.
+      {"-y --force ./texts -o texts", 1, "would replace the texts"},
+      {"-y --force texts/ -o ./texts/.", 1, "would replace the texts"},
+      {"-y --force texts_link -o texts", 1, "would replace the texts"},
+      {"-y --force texts -o texts/sub/..", 1, "would replace the texts"},
+      {"-y --force texts -o .", 1, "would replace the texts"},
       {"-y nothing_to_index -o empty", 1, "docbase: Subfolder txt_in is empty"},
   };
   for (const case_& c : cases) {
