@@ -1,5 +1,6 @@
 #include "run/front_door.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -208,6 +209,8 @@ int run_front_door(int argc, char** argv) {
       return failure(options->output + ": not empty (--force replaces it once the new base is complete)");
   }
   if (!disk::outside::list(texts, entries)) return failure(options->texts + ": cannot be read");
+  if (std::none_of(entries.begin(), entries.end(), [](const listed_entry& entry) { return is_text_name(entry.name); }))
+    return failure(options->texts + ": holds no .txt file to index");
 
   // The work folder, beside the output so that the base can be moved into
   // place, holds txt_in with a link to every text.

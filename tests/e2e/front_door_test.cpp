@@ -3,6 +3,7 @@
 // base, and a failure leaves no half base and no work folder behind.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -156,6 +157,8 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
   };
   fs::create_directory("empty");
   write_file("nothing_to_index/readme.md", "no text here");
+  fs::create_directory("only_a_fifo");
+  ASSERT_EQ(::mkfifo("only_a_fifo/x.txt", 0644), 0);
   fs::create_directory_symlink("texts", "texts_link");
   const std::vector<case_> cases = {
       {"--help", 0, ""},
@@ -174,7 +177,8 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
       {"-y --force texts_link -o texts", 1, "would replace the texts"},
       {"-y --force texts -o texts/sub/..", 1, "would replace the texts"},
       {"-y --force texts -o .", 1, "would replace the texts"},
-      {"-y nothing_to_index -o empty", 1, "docbase: Subfolder txt_in is empty"},
+      {"-y nothing_to_index -o empty", 1, "docbase: nothing_to_index: holds no .txt file to index"},
+      {"-y only_a_fifo -o empty", 1, "docbase: Subfolder txt_in is empty"},
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(c.arguments);
