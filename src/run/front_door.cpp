@@ -37,7 +37,7 @@ std::string output_path(std::string path) {
   const std::size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") return disk::outside::real_path(path);
-  const std::string parent = disk::outside::real_path(slash == std::string::npos ? "." : parent_of(path));
+  const std::string parent = disk::outside::real_path(parent_of(path));
   if (parent.empty()) return {};
   return parent == "/" ? "/" + name : parent + "/" + name;
 }
