@@ -1,5 +1,7 @@
 #include "run/front_door.h"
 
+#include <getopt.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -56,6 +58,15 @@ std::string size_text(std::uint64_t bytes) {
   return text;
 }
 
+// A site for the searches: no blank, quote, angle bracket or control byte,
+// so that it stands in a link as typed. Empty is no site.
+bool is_web_address(std::string_view site) {
+  return std::none_of(site.begin(), site.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' || byte == 0x7f || c == '"' || c == '\'' || c == '<' || c == '>';
+  });
+}
+
 int failure(const std::string& reason) {
   end_progress_line();
   std::cerr << "docbase: " << reason << '\n';
@@ -91,62 +102,55 @@ std::string run_stages(const front_door_options& options, const char* start_path
 
 std::optional<front_door_options> parse_front_door_options(const std::vector<std::string>& arguments,
                                                            std::string& problem) {
+  // getopt_long reads an argv of its own: the program's name, then copies of
+  // the arguments it may reorder.
+  std::vector<std::string> words{"docbase"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  enum : int { target_option = 256, force_option, version_option };
+  static const option long_options[] = {{"output", required_argument, nullptr, 'o'},
+                                        {"target", required_argument, nullptr, target_option},
+                                        {"yes", no_argument, nullptr, 'y'},
+                                        {"force", no_argument, nullptr, force_option},
+                                        {"help", no_argument, nullptr, 'h'},
+                                        {"version", no_argument, nullptr, version_option},
+                                        {nullptr, 0, nullptr, 0}};
   front_door_options options;
-  bool texts_given = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    auto value = [&](std::string& into) {
-      std::size_t equals = argument.find('=');
-      if (argument.starts_with("--") && equals != std::string::npos) {
-        into = argument.substr(equals + 1);
-        return true;
-      }
-      if (i + 1 >= arguments.size()) {
-        problem = "option " + argument + " needs a value";
-        return false;
-      }
-      into = arguments[++i];
-      return true;
-    };
-    std::string name = argument.substr(0, argument.find('='));
-    if (name == "-o" || name == "--output") {
-      if (!value(options.output)) return std::nullopt;
-    } else if (name == "--target") {
-      if (!value(options.target_site)) return std::nullopt;
-    } else if (argument == "-y" || argument == "--yes") {
-      options.yes = true;
-    } else if (argument == "--force") {
-      options.force = true;
-    } else if (argument == "-h" || argument == "--help") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument == "--") {
-      for (++i; i < arguments.size(); ++i) {
-        if (texts_given) {
-          problem = "more than one texts folder";
-          return std::nullopt;
-        }
-        options.texts = arguments[i];
-        texts_given = true;
-      }
-    } else if (argument.size() > 1 && argument.front() == '-') {
-      problem = "unknown option " + argument;
-      return std::nullopt;
-    } else if (texts_given) {
-      problem = "more than one texts folder";
-      return std::nullopt;
-    } else {
-      options.texts = argument;
-      texts_given = true;
+  opterr = 0;
+  optind = 0;
+  const int count = static_cast<int>(argv.size()) - 1;
+  for (int found; (found = getopt_long(count, argv.data(), ":o:yh", long_options, nullptr)) != -1;) {
+    const std::string given = argv[optind - 1];
+    switch (found) {
+      case 'o': options.output = optarg; break;
+      case target_option: options.target_site = optarg; break;
+      case 'y': options.yes = true; break;
+      case force_option: options.force = true; break;
+      case 'h': options.help = true; break;
+      case version_option: options.version = true; break;
+      case ':': problem = "option " + given + " needs a value"; return std::nullopt;
+      default:
+        problem = "unknown option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : given);
+        return std::nullopt;
     }
   }
-  if (!texts_given && !options.help && !options.version) {
+  if (optind < count) options.texts = argv[optind];
+  if (optind + 1 < count) {
+    problem = "more than one texts folder";
+    return std::nullopt;
+  }
+  if (optind >= count && !options.help && !options.version) {
     problem = "no texts folder given";
     return std::nullopt;
   }
   if (options.output.empty()) {
     problem = "an empty output folder";
+    return std::nullopt;
+  }
+  if (!is_web_address(options.target_site)) {
+    problem = "--target " + options.target_site + ": not a web address";
     return std::nullopt;
   }
   return options;
