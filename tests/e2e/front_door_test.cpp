@@ -142,11 +142,17 @@ TEST_F(front_door_test, without_yes_the_user_answers_the_programs_screens) {
   EXPECT_EQ(result.out.find("web address for destination search"), std::string::npos);
   EXPECT_NE(read_file("out/s_1.htm").find(" site:www.Example.org\"> www.Example.org</a>"), std::string::npos);
 
-  // "2" at a screen: no base, a failure.
-  result = docbase("texts -o out2", "12");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("docbase: "), std::string::npos);
-  EXPECT_FALSE(fs::exists("out2"));
+  // "2" at a screen: no base, a failure; also where the output's path holds
+  // the markers of a developer's folder, which answer the console program's
+  // screens by themselves.
+  for (const char* output : {"out2", "Qopra_Vemtuks/bym_zorfa_x/out"}) {
+    SCOPED_TRACE(output);
+    fs::create_directories(fs::path(output).parent_path().empty() ? "." : fs::path(output).parent_path());
+    result = docbase(std::string("texts -o ") + output, "12");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("docbase: "), std::string::npos);
+    EXPECT_FALSE(fs::exists(output));
+  }
 }
 
 TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
