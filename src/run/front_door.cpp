@@ -376,7 +376,7 @@ std::string front_door_usage() {
          "\n"
          "TEXTS_DIR is only read. Open OUT_DIR/files_list.htm in a web browser.\n"
          "Exit status: 0 when the document base is complete, 1 on a failure, 2 for a\n"
-         "wrong usage.\n";
+         "wrong usage, 128 + N when signal N stopped the run.\n";
 }
 
 int run_front_door(int argc, char** argv) {
