@@ -237,6 +237,28 @@ TEST_F(word_tables_test, groups_hold_as_many_pages_as_there_are_input_files) {
   }
 }
 
+// With room given, a group that holds pages closes before a page whose share
+// would take it past the room of its key-word index page or of its word search
+// page; a page past the room alone is a group of its own; the group size
+// still closes groups as before.
+TEST(page_grouping, closes_a_group_before_a_page_that_would_pass_its_room) {
+  page_grouping grouping(100, 1000, 500);
+  const struct {
+    std::uint64_t key_words, search;
+    int group;
+  } pages[] = {{400, 100, 1}, {400, 100, 1}, {300, 100, 2}, {100, 350, 2}, {10, 100, 3},
+               {5000, 0, 4},  {1, 1, 5},     {600, 0, 5},   {399, 0, 5},   {2, 0, 6}};
+  for (const auto& page : pages) EXPECT_EQ(grouping.add_page(page.key_words, page.search), page.group);
+  EXPECT_EQ(grouping.group_count(), 6);
+
+  page_grouping by_size(2, 1000, 1000);
+  EXPECT_EQ(by_size.add_page(1, 1), 1);
+  EXPECT_EQ(by_size.add_page(1, 1), 1);
+  EXPECT_EQ(by_size.add_page(1, 1), 2);
+  EXPECT_EQ(by_size.add_page(1000, 1), 3);
+  EXPECT_EQ(by_size.group_count(), 3);
+}
+
 TEST_F(word_tables_test, no_words_give_one_empty_group) {
   EXPECT_EQ(build("", 2), "processed 20%\nprocessed 30%\nprocessed 40%\n");
   EXPECT_EQ(the_run().group_count, 1);
