@@ -1,5 +1,6 @@
 #include "records/word_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -253,7 +254,15 @@ class key_order_pass {
       : pages_(pages),
         numbers_(words_end, the_run().limits.word_number_chunk),
         on_page_("word_page_run.txt", the_run().limits.page_run_entries),
-        word_pages_(static_cast<std::size_t>(pages.group_count)) {
+        word_pages_() {
+    // Every group's file is open to the end of the pass: with many groups
+    // each gathers less before it goes to the disk, so that they hold no more
+    // than about 32 MiB together.
+    const auto groups = static_cast<std::size_t>(pages.group_count);
+    const std::size_t flush_size =
+        std::max(std::size_t{16} << 10, std::min(std::size_t{1} << 20, (std::size_t{32} << 20) / groups));
+    word_pages_.reserve(groups);
+    for (std::size_t group = 0; group < groups; ++group) word_pages_.emplace_back(flush_size);
     word_groups_.open_for_output("word_groups.txt");
   }
 
