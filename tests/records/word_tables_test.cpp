@@ -405,7 +405,8 @@ std::vector<word_at> sample_words(int pages, int lines_per_page, std::uint64_t s
     return (state >> 33) % n;
   };
   for (int page = 1; page <= pages; ++page) {
-    std::string name = "page_0" + std::to_string(page) + ".htm";
+    std::string digits = std::to_string(page);
+    std::string name = "page_" + std::string((pages > 99 ? 3 : 2) - digits.size(), '0') + digits + ".htm";
     for (int line = 1; line <= lines_per_page; ++line) {
       long long column = 1 + static_cast<long long>(next(3));
       for (std::uint64_t i = 0, n = next(7); i < n; ++i) {
@@ -425,6 +426,18 @@ TEST_F(word_tables_test, give_what_a_literal_reading_of_the_rules_gives) {
     build(word_records(words), input_files);
     EXPECT_EQ(tables(), reference_tables(words, input_files));
   }
+}
+
+// Past 64 groups the group tables are written through a sort by group, one
+// file after another; they hold the same.
+TEST_F(word_tables_test, give_the_same_with_many_groups) {
+  std::vector<word_at> words = sample_words(150, 4, 11);
+  the_run().limits.sort_run_bytes = 2000;
+  build(word_records(words), 2);
+  ASSERT_EQ(the_run().group_count, 75);
+  EXPECT_EQ(tables(), reference_tables(words, 2));
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("word_pages_run_")) << entry.path() << " left behind";
 }
 
 // Tiny limits: sort runs merged in more than one pass, word numbers kept in
