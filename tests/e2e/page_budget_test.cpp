@@ -189,7 +189,7 @@ TEST_F(page_budget_test, a_single_line_longer_than_the_budget_passes_it_and_the_
   write_file("texts/one line.txt", "a first line\n" + line + "\na last line\n");
   program_result result = docbase("--yes --max-page-size 256K texts -o out");
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.err.find("docbase: one_line.txt, line 2: a single line longer than the page budget; its page "
+  EXPECT_NE(result.err.find("docbase: one line.txt, line 2: a single line longer than the page budget; its page "
                             "passes it\n"),
             std::string::npos)
       << result.err;
