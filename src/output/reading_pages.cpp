@@ -46,6 +46,7 @@ class reading_page_writer {
       : group_(group), group_text_(std::to_string(group)), records_(records) {
     neighbours_.load(contents_list);
     find_word_ = the_run().find_word == 1;
+    as_written_ = the_run().front_door.escape_markup;
   }
 
   void write_pages() {
@@ -107,12 +108,17 @@ class reading_page_writer {
     } else {
       work_.write_line(bytes_between(current_line_, last_column_ + last_length_, column - 1));
     }
+    // A plain text shows as written: the target holds the line's own bytes,
+    // where the word's record has an apostrophe for each double quote inside.
+    const long long length = static_cast<long long>(record.word.size());
+    std::string_view shown = record.word;
+    if (as_written_ && bytes_between(current_line_, column, column + length - 1).size() == record.word.size())
+      shown = bytes_between(current_line_, column, column + length - 1);
     work_.write_line("<span id=\"", record.word_id, "\" type = \"text/javascript\"ondblclick = \"window.open('",
-                     record.page, "#", record.word_id, "'); window.event.cancelbubble = true;\">", record.word,
-                     "</span>");
+                     record.page, "#", record.word_id, "'); window.event.cancelbubble = true;\">", shown, "</span>");
     if (find_word_ && record.word != "Pages_list") write_hidden_navigation(record);
     last_column_ = column;
-    last_length_ = static_cast<long long>(record.word.size());
+    last_length_ = length;
   }
 
   void write_hidden_navigation(const group_word& record) {
@@ -179,6 +185,7 @@ class reading_page_writer {
   std::string group_text_;
   word_records* records_;
   bool find_word_ = false;
+  bool as_written_ = false;
   neighbour_index neighbours_;
   record_reader page_;
   record_writer work_;

@@ -166,6 +166,26 @@ void check_hidden_navigation() {
 }
 
 // The same pages also when the tables are made a record at a time.
+// A double quote inside a word is an apostrophe in its record. The console
+// program's page shows the record's word; a plain text taken in with its
+// markup escaped shows the line's own bytes, as written.
+TEST_F(reading_pages_test, a_plain_text_shows_a_word_with_double_quotes_as_written) {
+  the_run().find_word = 0;
+  for (const bool as_written : {false, true}) {
+    SCOPED_TRACE(as_written);
+    the_run().front_door.escape_markup = as_written;
+    write_file("page_01.htm", crlf({"<br><body>", "<br>key=\"value\" set", "<br></body>"}));
+    make_word_tables({word_record("key='value'", "page_01.htm", 2, 5), word_record("set", "page_01.htm", 2, 17)}, 1);
+    write_reading_pages(1);
+    const std::string page = read_file("page_01.htm");
+    const std::string shown = as_written ? "key=\"value\"" : "key='value'";
+    EXPECT_NE(page.find("\r\n<br>\r\n" + target("id00000000", "page_01.htm", shown) + "\r\n \r\n" +
+                        target("id00000001", "page_01.htm", "set") + "\r\n"),
+              std::string::npos)
+        << page;
+  }
+}
+
 TEST_F(reading_pages_test, hidden_navigation_links_the_occurrences_of_a_page) {
   for (bool small_limits : {false, true}) {
     SCOPED_TRACE(small_limits);
