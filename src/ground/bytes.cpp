@@ -106,4 +106,24 @@ void append_zero_padded(std::string& text, std::uint64_t value, std::size_t widt
   append_padded(text, value, width, '0');
 }
 
+std::string escape_html(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text) {
+    if (c == '&')
+      result += "&amp;";
+    else if (c == '<')
+      result += "&lt;";
+    else if (c == '>')
+      result += "&gt;";
+    else if (c == '"')
+      result += "&quot;";
+    else if (static_cast<unsigned char>(c) < 32)
+      result += '?';
+    else
+      result += c;
+  }
+  return result;
+}
+
 }  // namespace docbase

@@ -70,4 +70,8 @@ void append_aligned(std::string& text, std::uint64_t value, std::size_t width);
 // The decimal digits of value, padded on the left with zeros to width.
 void append_zero_padded(std::string& text, std::uint64_t value, std::size_t width);
 
+// Text that an HTML page shows as it stands: "&", "<", ">" and the double
+// quote as entities, and every byte below 32 as "?".
+std::string escape_html(std::string_view text);
+
 }  // namespace docbase

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace docbase {
@@ -265,12 +266,16 @@ int enter(const std::string& folder);
 // The absolute path of an existing entry, with every link, "." and ".."
 // resolved; "" when there is none.
 std::string real_path(const std::string& path);
-// The files below the folder and their bytes.
+// The files below the folder and their bytes; the largest file (its path from
+// the folder) and every file of more than over bytes (with over not 0).
 struct tree_total {
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
+  std::string largest;
+  std::uint64_t largest_bytes = 0;
+  std::vector<std::pair<std::string, std::uint64_t>> over;
 };
-tree_total measure(const std::string& folder);
+tree_total measure(const std::string& folder, std::uint64_t over = 0);
 }  // namespace outside
 
 // The paths of the files and folders this run made that are still there,

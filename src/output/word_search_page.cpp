@@ -6,6 +6,7 @@
 #include "ground/bytes.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "output/all_words_index.h"
 #include "output/group_words.h"
 #include "output/html_blocks.h"
 
@@ -16,10 +17,10 @@ namespace {
 constexpr std::size_t phrase_slots = 28;
 
 void write_link_block(record_writer& search, const std::string& group, const std::string& first_word_id,
-                      const std::string& page, const std::string& phrase) {
+                      const std::string& page, const std::string& phrase, const index_part_files& index_parts) {
   const run_values& run = the_run();
   search.write_line("<a href=\"i_", group, ".htm#", first_word_id, "\">i_", group, "</a>");
-  search.write_line("&nbsp <a href=\"index.htm#", first_word_id, "\">index</a>");
+  search.write_line("&nbsp <a href=\"", index_parts.file_of(first_word_id), "#", first_word_id, "\">index</a>");
   search.write_line("&nbsp <a href=\"files_list.htm#", page, "\"> Content (", page, ")</a>");
   if (!run.target_site.empty()) {
     search.write_line("&nbsp <a href=\"", search_base, "/search?q=", phrase, " site:", run.target_site, "\"> ",
@@ -87,6 +88,7 @@ void write_word_search_page(int group) {
   seeded_fractions fractions;
   const random_fraction next_random = [&fractions] { return fractions(); };
   group_word_reader words(group);
+  const index_part_files index_parts;
   group_word record;
   std::string page;
   std::string line;
@@ -96,7 +98,7 @@ void write_word_search_page(int group) {
   while (words.next(record)) {
     if (in_line && (record.page != page || record.line != line)) {
       search.write_line("<br>");
-      write_link_block(search, group_text, first_word_id, page, phrase.text(next_random));
+      write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), index_parts);
       in_line = false;
     }
     if (!in_line) {
@@ -116,7 +118,7 @@ void write_word_search_page(int group) {
   }
   if (in_line) {
     search.write_line("<br>");
-    write_link_block(search, group_text, first_word_id, page, phrase.text(next_random));
+    write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), index_parts);
   }
   search.write_line("</body> <br>");
   search.write_line("</html> <br>");

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "ground/bytes.h"
 #include "ground/coded_file.h"
 #include "ground/console.h"
 #include "ground/external_sort.h"
+#include "ground/page_budget.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
 #include "records/sort_file.h"
@@ -23,13 +25,21 @@ std::string make_word_id(std::uint64_t index) {
   return id;
 }
 
-int page_grouping::add_page() {
+void page_grouping::close_group() {
+  in_group_ = 0;
+  key_words_ = search_ = 0;
+  ++group_count_;
+}
+
+int page_grouping::add_page(std::uint64_t key_words, std::uint64_t search) {
+  if (in_group_ > 0 && ((key_word_room_ > 0 && key_words_ + key_words > key_word_room_) ||
+                        (search_room_ > 0 && search_ + search > search_room_)))
+    close_group();
   int group = group_count_;
   ++in_group_;
-  if (!first_ && in_group_ == group_size_) {
-    in_group_ = 0;
-    ++group_count_;
-  }
+  key_words_ += key_words;
+  search_ += search;
+  if (!first_ && in_group_ == group_size_) close_group();
   first_ = false;
   return group;
 }
@@ -93,6 +103,49 @@ bool field_less(std::string_view a, std::string_view b) {
   return static_cast<unsigned char>(a[common]) < '"';
 }
 
+// What a page's words will take of its group's key-word index page (an entry
+// per word of the page) and word search page (a word line and link block per
+// text line), estimated from above.
+class page_shares {
+ public:
+  void begin_page(std::size_t page_name_bytes) {
+    page_name_bytes_ = page_name_bytes;
+    keys_.clear();
+    key_words_ = search_ = 0;
+    words_ = 0;
+  }
+  void add_word(const std::string& key, std::size_t word_bytes, std::string_view line) {
+    if (keys_.insert(key).second) key_words_ += page_bound::key_word_entry(word_bytes, page_name_bytes_);
+    if (words_ == 0 || line != line_) {
+      end_line();
+      line_.assign(line);
+      first_word_bytes_ = word_bytes;
+    }
+    ++words_;
+    word_bytes_ += word_bytes;
+  }
+  std::uint64_t key_words() const { return key_words_; }
+  std::uint64_t search() {
+    end_line();
+    return search_;
+  }
+
+ private:
+  void end_line() {
+    search_ += page_bound::search_line(words_, word_bytes_, first_word_bytes_, page_name_bytes_);
+    words_ = word_bytes_ = 0;
+  }
+
+  std::size_t page_name_bytes_ = 0;
+  std::unordered_set<std::string> keys_;
+  std::uint64_t key_words_ = 0;
+  std::uint64_t search_ = 0;
+  std::string line_;
+  std::size_t words_ = 0;
+  std::size_t word_bytes_ = 0;
+  std::size_t first_word_bytes_ = 0;
+};
+
 // The pages that have words, in reading order, and the group of each.
 struct page_table {
   std::vector<std::string> names;
@@ -118,14 +171,22 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
   page_list.open_for_output("group_page_all.txt");
   coded_writer page_places;
   page_places.open("word_page_places.txt");
-  page_grouping grouping(the_run().input_file_count);
+  const std::uint64_t budget = page_bound::budget();
+  auto room = [budget](std::size_t frame) -> std::uint64_t { return budget > frame ? budget - frame : 1; };
+  page_grouping grouping = budget == 0 ? page_grouping(the_run().input_file_count)
+                                       : page_grouping(the_run().input_file_count, room(page_bound::key_word_frame()),
+                                                       room(page_bound::search_frame()));
   std::array<std::string_view, 5> fields;  // word, page, line, column, word
   std::string key;
   std::string record;
   scan_counts counts;
   std::uint64_t page_first = 0, page_end = 0, page_words = 0;
+  page_shares shares;
   auto end_page = [&] {
-    if (page_words > 0) page_places.add({page_first, page_end, page_words});
+    if (page_words == 0) return;
+    int group = budget == 0 ? grouping.add_page() : grouping.add_page(shares.key_words(), shares.search());
+    pages.groups.push_back(group);
+    page_places.add({page_first, page_end, page_words, static_cast<std::uint64_t>(group)});
   };
   for (; !words.at_end_of_file(); ++counts.places) {
     words.read_record(fields);
@@ -138,11 +199,12 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
         throw std::runtime_error("wrd_01.txt: page " + std::string(page) + " out of order");
       end_page();
       pages.names.emplace_back(page);
-      pages.groups.push_back(grouping.add_page());
       page_list.write_line(page);
       page_first = counts.places;
       page_words = 0;
+      if (budget > 0) shares.begin_page(page.size());
     }
+    if (budget > 0) shares.add_word(key, fields[0].size(), fields[2]);
     record.clear();
     append_sort_record(record, key, pages.names.size() - 1, static_cast<std::uint64_t>(leading_number(fields[2])),
                        fields[0], static_cast<std::uint64_t>(leading_number(fields[3])), counts.places);
@@ -317,6 +379,7 @@ void build_word_tables() {
   const scan_counts counts = scan_words(pages, sorter);
   write_progress(20);
 
+  the_run().group_count = pages.group_count;
   key_order_pass pass(pages, counts.words_end);
   sorter.finish([&](std::string_view line) {
     pass.take(line);

@@ -10,6 +10,7 @@
 #include "ground/bytes.h"
 #include "ground/console.h"
 #include "ground/disk.h"
+#include "ground/page_budget.h"
 #include "ground/run_values.h"
 #include "run/driver.h"
 
@@ -47,14 +48,7 @@ bool is_within(const std::string& inner, const std::string& folder) {
   return inner == folder || inner.starts_with(folder == "/" ? folder : folder + "/");
 }
 
-std::string size_text(std::uint64_t bytes) {
-  char text[32];
-  if (bytes >= (std::uint64_t{1} << 20))
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
-  else
-    std::snprintf(text, sizeof text, "%.1f KiB", static_cast<double>(bytes) / (1 << 10));
-  return text;
-}
+std::string size_text(std::uint64_t bytes) { return page_bound::size_text(bytes); }
 
 int failure(const std::string& reason) {
   end_progress_line();
@@ -69,6 +63,13 @@ std::string run_stages(const front_door_options& options, const char* start_path
   values = run_values{};
   values.start_path = start_path;
   values.front_door = {true, options.yes, options.target_site};
+  // The console program's base, or one that opens in a browser at any size
+  // and shows every text as written.
+  if (!options.as_console) {
+    values.front_door.max_page_size = options.max_page_size;
+    values.front_door.escape_markup = options.escape_markup;
+    values.front_door.name_texts = true;
+  }
   disk::forget_made_entries();
   try {
     run();
@@ -88,6 +89,26 @@ std::string run_stages(const front_door_options& options, const char* start_path
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> parse_page_size(const std::string& text) {
+  if (text == "none") return 0;
+  std::uint64_t value = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value > (std::uint64_t{1} << 40)) return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
+  if (i == 0) return std::nullopt;
+  const std::string unit = text.substr(i);
+  if (unit == "K" || unit == "k")
+    value <<= 10;
+  else if (unit == "M" || unit == "m")
+    value <<= 20;
+  else if (!unit.empty())
+    return std::nullopt;
+  if (value < (std::uint64_t{256} << 10)) return std::nullopt;
+  return value;
+}
 
 std::optional<front_door_options> parse_front_door_options(const std::vector<std::string>& arguments,
                                                            std::string& problem) {
@@ -242,7 +263,7 @@ int run_front_door(int argc, char** argv) {
   // one is kept until then.
   disk::outside::tree_total made;
   if (reason.empty()) {
-    made = disk::outside::measure(work + "/htm_out");
+    made = disk::outside::measure(work + "/htm_out", options->as_console ? 0 : options->max_page_size);
     std::string old;
     if (output_kind == entry_kind::folder) {
       old = work + "/replaced";
@@ -263,6 +284,14 @@ int run_front_door(int argc, char** argv) {
   std::snprintf(line, sizeof line, "%.1f s", seconds.count());
   std::cout << "docbase: made " << made.files << " files (" << size_text(made.bytes) << ") in " << line << "; open "
             << output << "/files_list.htm\n";
+  // Only a page made of a single text line longer than the budget, or a
+  // contents page of very many texts, passes the budget; the run says so.
+  for (const auto& [name, bytes] : made.over)
+    std::cout << "docbase: " << name << " (" << size_text(bytes) << ") is over the page budget\n";
+  std::cout << "docbase: the largest page is " << made.largest << " (" << size_text(made.largest_bytes);
+  if (!options->as_console && options->max_page_size > 0)
+    std::cout << "; page budget " << size_text(options->max_page_size);
+  std::cout << ")\n";
   return 0;
 }
 
