@@ -51,6 +51,21 @@ bool folded_less(std::string_view a, std::string_view b) {
   return tie < 0;
 }
 
+std::string escape_html(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -104,26 +119,6 @@ void append_aligned(std::string& text, std::uint64_t value, std::size_t width) {
 
 void append_zero_padded(std::string& text, std::uint64_t value, std::size_t width) {
   append_padded(text, value, width, '0');
-}
-
-std::string escape_html(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  for (char c : text) {
-    if (c == '&')
-      result += "&amp;";
-    else if (c == '<')
-      result += "&lt;";
-    else if (c == '>')
-      result += "&gt;";
-    else if (c == '"')
-      result += "&quot;";
-    else if (static_cast<unsigned char>(c) < 32)
-      result += '?';
-    else
-      result += c;
-  }
-  return result;
 }
 
 }  // namespace docbase

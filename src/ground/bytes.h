@@ -52,6 +52,10 @@ bool folded_less(std::string_view a, std::string_view b);
 
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 
+// The text as it may stand in an HTML page, inside an attribute's quotes
+// included: "&", "\"", "<" and ">" as entities, every other byte as it is.
+std::string escape_html(std::string_view text);
+
 // The number at the start of text after leading blanks (an optional sign, then
 // digits); 0 when there is none. Saturates instead of overflowing.
 long long leading_number(std::string_view text);
@@ -69,9 +73,5 @@ void append_aligned(std::string& text, std::uint64_t value, std::size_t width);
 
 // The decimal digits of value, padded on the left with zeros to width.
 void append_zero_padded(std::string& text, std::uint64_t value, std::size_t width);
-
-// Text that an HTML page shows as it stands: "&", "<", ">" and the double
-// quote as entities, and every byte below 32 as "?".
-std::string escape_html(std::string_view text);
 
 }  // namespace docbase

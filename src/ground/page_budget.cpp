@@ -22,7 +22,9 @@ constexpr std::size_t parameter = 64;
 std::size_t site_lines(std::size_t phrase_bytes) {
   const run_values& run = the_run();
   std::size_t bytes = 0;
-  std::size_t sites[] = {std::max(run.target_site.size(), run.front_door.target_site.size()), run.program_site.size()};
+  // The target site is written with "&" as "&amp;".
+  std::size_t sites[] = {5 * std::max(run.target_site.size(), run.front_door.target_site.size()),
+                         run.program_site.size()};
   for (std::size_t site : sites)
     if (site > 0)
       bytes += L("&nbsp <a href=\"") + T(search_base) + T("/search?q=") + phrase_bytes + T(" site:") + site +

@@ -74,15 +74,23 @@ bool copy_into_work_folder(const std::string& name, const std::string& safe_name
   return copy_file(source, "txt_wrk\\" + safe_name, false).copied;
 }
 
-// The names of the texts in txt_in by their names in txt_wrk, where they
-// differ.
+// The names of the texts in txt_in by their names in txt_wrk, as a page shows
+// them.
 using text_names = std::map<std::string, std::string>;
+
+// A text's name as a page shows it, a control byte as "?".
+std::string shown_name(std::string_view name) {
+  std::string shown = escape_html(name);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  return shown;
+}
 
 void take_in_directly(const std::string& name, std::string_view reason, text_names& names) {
   std::string safe_name = fitting_name(safe_text_name(name));
   if (copy_into_work_folder(name, safe_name, false)) {
     notice("txt_in: a text whose name " + std::string(reason) + " is taken in as " + safe_name);
-    names[safe_name] = escape_html(name);
+    names[safe_name] = shown_name(name);
   } else {
     notice("txt_in: a text whose name " + std::string(reason) + " could not be copied to " + safe_name);
   }
@@ -123,7 +131,7 @@ void take_in_what_the_copy_missed(text_names& names) {
     auto keeper = std::find(names.begin(), names.end(), copied_name);
     if (keeper == names.end()) keeper = names.begin();
     copy_into_work_folder(*keeper, copied_name, true);
-    taken[copied_name] = escape_html(*keeper);
+    taken[copied_name] = shown_name(*keeper);
     for (const std::string& name : names)
       if (name != *keeper) take_in_directly(name, "differs from another only in letter case", taken);
   }
@@ -172,7 +180,7 @@ void intake_texts() {
       taken_as = fitting_name(new_name);
       run_shell("rename \"txt_wrk\\" + line + "\" " + taken_as);
     }
-    if (!names.count(taken_as)) names[taken_as] = names.count(line) ? names[line] : escape_html(line);
+    if (!names.count(taken_as)) names[taken_as] = names.count(line) ? names[line] : shown_name(line);
   }
   list.close();
   run_shell("dir /b txt_wrk\\*.txt > txt_wrk.list");
