@@ -90,7 +90,7 @@ async function keepTab(file, tab) {
   if (tabs.has(file)) await tabs.get(file).close();
   tabs.delete(file);
   tabs.set(file, tab);
-  while (tabs.size > 6) {
+  while (tabs.size > 12) {
     const [oldest, old] = tabs.entries().next().value;
     tabs.delete(oldest);
     await old.close();
@@ -370,15 +370,17 @@ function showsAs(shown, want) {
 
 test('the contents page names every text, and every line of every text shows on its pages as written', async () => {
   const entries = await contentsEntries();
-  const tab = await context.newPage();
   const normal = (s) => s.replace(/\s+/g, ' ').trim();
   const problems = [];
-  // The browser's parser and layout on each page, in one tab: parsed with
-  // DOMParser and put into the tab's document, whose innerText then holds
-  // what the page shows (hidden navigations and the page's title left out).
+  // What each reading page shows, by the browser's parser and layout: the
+  // page parsed with DOMParser and put into a tab's document, whose innerText
+  // then holds what the page shows (hidden navigations and the page's title
+  // left out). Two tabs share the pages.
   const shown = new Map();
-  const shownLines = async (page) => {
-    if (!shown.has(page)) {
+  const queue = [...new Set(entries.map((e) => e.page))];
+  const reader = async () => {
+    const tab = await context.newPage();
+    for (let page; (page = queue.shift()); ) {
       const html = fs.readFileSync(path.join(out, page), 'utf8');
       const text = await tab.evaluate((html) => {
         const parsed = new DOMParser().parseFromString(html, 'text/html');
@@ -389,8 +391,9 @@ test('the contents page names every text, and every line of every text shows on 
       }, html);
       shown.set(page, text.split('\n').map(normal).filter(Boolean));
     }
-    return shown.get(page);
+    await tab.close();
   };
+  await Promise.all([reader(), reader()]);
   for (const text of corpus.texts) {
     const pages = pagesOf(entries, text.name);
     if (pages.length === 0) {
@@ -398,7 +401,7 @@ test('the contents page names every text, and every line of every text shows on 
       continue;
     }
     const lines = [];
-    for (const page of pages) lines.push(...(await shownLines(page)));
+    for (const page of pages) lines.push(...shown.get(page));
     // Every line of the text, in order, is a line of its pages.
     let at = 0;
     for (const [number, raw] of text.lines.entries()) {
@@ -414,6 +417,5 @@ test('the contents page names every text, and every line of every text shows on 
       at = found + 1;
     }
   }
-  await tab.close();
   assert.deepEqual(problems.slice(0, 12), [], `${problems.length} texts not shown as written (the first 12 above)`);
 });

@@ -224,8 +224,9 @@ export const markerWord = 'lighthouse';
 // of the text that holds the marker word three times and of the next one,
 // which holds it once, and the name of the long text (empty without one).
 // With long set, one text is a changelog of that many entries (about 160
-// words each).
-export function makeCorpus(folder, { texts, seed = 17, long = 0 }) {
+// words each); with scale set, the generated texts are that many times as
+// long (the special texts stay as they are).
+export function makeCorpus(folder, { texts, seed = 17, long = 0, scale = 1 }) {
   const random = generator(seed);
   const w = writer(random);
   const made = [];
@@ -234,7 +235,8 @@ export function makeCorpus(folder, { texts, seed = 17, long = 0 }) {
   const kinds = [changelog, manual, readme, copyright, notes];
   for (let i = 1; i <= texts; i++) {
     const kind = kinds[i % kinds.length];
-    const lines = kind === changelog ? changelog(random, w, 2 + random.below(3)) : kind(random, w);
+    const lines = [];
+    for (let k = 0; k < scale; k++) lines.push(...(kind === changelog ? changelog(random, w, 2 + random.below(3)) : kind(random, w)));
     const name = `t${String(i).padStart(width, '0')}_${kind.name}.txt`;
     add(name, lines);
   }
