@@ -93,6 +93,7 @@ std::size_t index_part_files::part_of(std::uint64_t index) const {
 }
 
 const std::string& index_part_files::file_of(std::string_view word_id) const {
+  if (names_.size() == 1) return names_.front();
   return names_[part_of(index_of(word_id))];
 }
 

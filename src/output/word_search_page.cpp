@@ -78,7 +78,7 @@ std::string search_phrase::text(const random_fraction& next_random) const {
 
 double seeded_fractions::operator()() { return static_cast<double>(generator_()) / 4294967296.0; }
 
-void write_word_search_page(int group) {
+void write_word_search_page(int group, word_records* records) {
   const std::string group_text = std::to_string(group);
   record_writer search;
   search.open_for_output("s_" + group_text + ".htm");
@@ -91,7 +91,7 @@ void write_word_search_page(int group) {
   const std::string target_site = escape_html(the_run().target_site);
   seeded_fractions fractions;
   const random_fraction next_random = [&fractions] { return fractions(); };
-  group_word_reader words(group);
+  group_word_reader words = records != nullptr ? group_word_reader(group, *records) : group_word_reader(group);
   const index_part_files index_parts;
   group_word record;
   std::string page;

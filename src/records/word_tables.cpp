@@ -1,7 +1,9 @@
 #include "records/word_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -253,7 +255,24 @@ class key_order_pass {
       : pages_(pages),
         numbers_(words_end, the_run().limits.word_number_chunk),
         on_page_("word_page_run.txt", the_run().limits.page_run_entries),
-        word_pages_(static_cast<std::size_t>(pages.group_count)) {
+        word_pages_() {
+    // A few groups' files are open side by side to the end of the pass,
+    // gathering no more than about 32 MiB together. Past that many groups
+    // (under a page budget) their lines go through a sort by group instead,
+    // and the files are written one after another, so that the files open at
+    // once and the memory stay bounded however many groups there are.
+    const auto groups = static_cast<std::size_t>(pages.group_count);
+    if (groups <= most_open_group_files) {
+      const std::size_t flush_size = std::min(std::size_t{1} << 20, (std::size_t{32} << 20) / groups);
+      word_pages_.reserve(groups);
+      for (std::size_t group = 0; group < groups; ++group) word_pages_.emplace_back(flush_size);
+    } else {
+      sort_plan plan;
+      plan.order = line_order::bytes;
+      plan.run_bytes = the_run().limits.sort_run_bytes;
+      plan.run_name = [](std::size_t run) { return "word_pages_run_" + std::to_string(run) + ".txt"; };
+      by_group_ = std::make_unique<external_sort>(plan);
+    }
     word_groups_.open_for_output("word_groups.txt");
   }
 
@@ -284,6 +303,7 @@ class key_order_pass {
       if (!word_pages_[group].is_open()) open_word_pages(group);
       word_pages_[group].close();
     }
+    if (by_group_) write_sorted_word_pages();
     word_groups_.close();
     numbers_.close();
   }
@@ -306,8 +326,24 @@ class key_order_pass {
       numbers_.set(index, {word_index_, static_cast<std::uint32_t>(number), next_page, last});
     });
     std::size_t group = static_cast<std::size_t>(group_ - 1);
-    if (!word_pages_[group].is_open()) open_word_pages(group);
-    std::string& text = word_pages_[group].text();
+    if (by_group_) {
+      // The group, then the order of arrival, in codes that sort as numbers.
+      line_.clear();
+      append_code(line_, group + 1, group_code);
+      append_code(line_, sequence_++, sequence_code);
+      append_word_page(line_);
+      by_group_->add(line_);
+    } else {
+      if (!word_pages_[group].is_open()) open_word_pages(group);
+      append_word_page(word_pages_[group].text());
+      word_pages_[group].end_line();
+    }
+    if (!word_first_.set) word_first_ = page_first_;
+    group_records_ += on_page_count_;
+  }
+
+  // The record of the word on the page in word_pages_[g].txt.
+  void append_word_page(std::string& text) const {
     text += '"';
     text += word_id_;
     text += "\",\"";
@@ -319,9 +355,25 @@ class key_order_pass {
     text += "\",\"";
     append_decimal(text, on_page_count_);
     text += '"';
-    word_pages_[group].end_line();
-    if (!word_first_.set) word_first_ = page_first_;
-    group_records_ += on_page_count_;
+  }
+
+  // The sorted lines into the files of their groups, one file after another.
+  void write_sorted_word_pages() {
+    record_writer file;
+    std::uint64_t open_group = 0;
+    auto next_file = [&] {
+      if (file.is_open()) file.close();
+      ++open_group;
+      file.open_for_output("word_pages_" + std::to_string(open_group) + ".txt");
+    };
+    by_group_->finish([&](std::string_view line) {
+      const std::uint64_t group = read_code(line.data(), group_code);
+      while (open_group < group) next_file();
+      file.write_line(line.substr(group_code + sequence_code));
+      return true;
+    });
+    while (open_group < static_cast<std::uint64_t>(pages_.group_count)) next_file();
+    file.close();
   }
 
   void end_group() {
@@ -351,7 +403,12 @@ class key_order_pass {
   const page_table& pages_;
   word_number_writer numbers_;
   spilled_pairs on_page_;
+  static constexpr std::size_t most_open_group_files = 64;
+  static constexpr int group_code = 3, sequence_code = 5;
   std::vector<record_writer> word_pages_;
+  std::unique_ptr<external_sort> by_group_;
+  std::string line_;
+  std::uint64_t sequence_ = 0;
   record_writer word_groups_;
 
   std::uint64_t position_ = 0;
