@@ -115,7 +115,12 @@ async function tabFor(file) {
 async function timedOpen(file) {
   const tab = await context.newPage();
   const start = Date.now();
-  await tab.goto(urlOf(file), loadLimit());
+  try {
+    await tab.goto(urlOf(file), loadLimit());
+  } catch (error) {
+    await tab.close();
+    throw error;
+  }
   const loaded = Date.now();
   await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
   const frame = Date.now() - loaded;
@@ -197,9 +202,14 @@ test('the largest page of every kind and a sample of the others load and draw in
     // The largest, one of middle size and the smallest.
     const sample = [ofKind[0], ofKind[Math.floor(ofKind.length / 2)], ofKind[ofKind.length - 1]];
     for (const file of new Set(sample)) {
-      const { load, frame } = await timedOpen(file.name);
-      t.diagnostic(`${kind} ${file.name} (${(file.size / 1048576).toFixed(2)} MiB): load ${load} ms, frame +${frame} ms`);
-      if (load + frame > pageSeconds * 1000) slow.push(`${file.name}: ${load} + ${frame} ms`);
+      const size = `${(file.size / 1048576).toFixed(2)} MiB`;
+      try {
+        const { load, frame } = await timedOpen(file.name);
+        t.diagnostic(`${kind} ${file.name} (${size}): load ${load} ms, frame +${frame} ms`);
+        if (load + frame > pageSeconds * 1000) slow.push(`${file.name} (${size}): ${load} + ${frame} ms`);
+      } catch (error) {
+        slow.push(`${file.name} (${size}): ${error.message.split('\n')[0]}`);
+      }
     }
   }
   assert.deepEqual(slow, [], `pages over ${pageSeconds} s to the load event and a frame`);
