@@ -424,7 +424,7 @@ std::string front_door_usage() {
          "  -y, --yes             answer the program's questions with \"1\" (the terms of\n"
          "                        use are shown and accepted)\n"
          "      --force           replace an OUT_DIR that is not empty\n"
-         "      --max-page-size SIZE  the most bytes a page may have (default 2M; K and M\n"
+         "      --max-page-size SIZE  the most bytes a page may have (default 1M; K and M\n"
          "                        are 1024 and 1024*1024; at least 256K; none for no\n"
          "                        limit): long texts are taken in as parts, the index\n"
          "                        pages are made per group of texts that fits, and the\n"

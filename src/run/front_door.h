@@ -21,7 +21,7 @@ struct front_door_options {
   bool help = false;
   bool version = false;
   // The page budget in bytes (--max-page-size; 0 for none).
-  std::uint64_t max_page_size = std::uint64_t{2} << 20;
+  std::uint64_t max_page_size = std::uint64_t{1} << 20;
   // --markup escape (true) or keep.
   bool escape_markup = true;
   // --as-console: the console program's document base, byte for byte.

@@ -187,8 +187,8 @@ async function contentsEntries() {
 const pagesOf = (entries, name) => entries.filter((e) => e.label.includes(name)).map((e) => e.page);
 
 test('the collection is split by the default budget: no page over it, groups, index parts, a long text in parts', async () => {
-  const over = files.filter((f) => f.size > 2 * 1048576).map((f) => `${f.name} (${f.size} bytes)`);
-  assert.deepEqual(over, [], 'pages over the default budget of 2M');
+  const over = files.filter((f) => f.size > 1048576).map((f) => `${f.name} (${f.size} bytes)`);
+  assert.deepEqual(over, [], 'pages over the default budget of 1M');
   const count = (re) => files.filter((f) => re.test(f.name)).length;
   assert.ok(count(byKind['key-word index page']) >= 3, 'fewer than three groups: the budget did not close a group');
   assert.ok(indexParts().length >= 2, 'index.htm is one file: the all-words index was not written in parts');

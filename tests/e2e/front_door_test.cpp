@@ -122,7 +122,7 @@ TEST_F(front_door_test, names_every_text_in_the_contents_page_and_the_titles) {
   program_result result = docbase("--yes more -o out");
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(std::regex_search(result.out, std::regex("\ndocbase: the largest page is page_01\\.htm \\([0-9.]+ KiB; "
-                                                       "page budget 2\\.0 MiB\\)\n$")))
+                                                       "page budget 1\\.0 MiB\\)\n$")))
       << result.out;
   const std::string contents = read_file("out/files_list.htm");
   EXPECT_NE(

@@ -31,11 +31,11 @@ TEST(page_size_option, takes_k_m_and_none_and_refuses_what_is_below_256k) {
   for (const auto& c : cases) EXPECT_EQ(parse_page_size(c.text), c.bytes) << c.text;
 }
 
-TEST(page_size_option, the_defaults_are_a_budget_of_2m_and_escaped_markup) {
+TEST(page_size_option, the_defaults_are_a_budget_of_1m_and_escaped_markup) {
   std::string problem;
   auto options = parse_front_door_options({"texts"}, problem);
   ASSERT_TRUE(options) << problem;
-  EXPECT_EQ(options->max_page_size, std::uint64_t{2} << 20);
+  EXPECT_EQ(options->max_page_size, std::uint64_t{1} << 20);
   EXPECT_TRUE(options->escape_markup);
   EXPECT_FALSE(options->as_console);
   options = parse_front_door_options({"--max-page-size=none", "--markup=keep", "texts"}, problem);
