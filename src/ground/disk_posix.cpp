@@ -193,7 +193,7 @@ void apply_event(const inotify_event& event) {
 
 // Applies the events that have come since the last call.
 void take_events() {
-  if (watcher() < 0) return;
+  if (watched().empty()) return;
   alignas(inotify_event) char buffer[16 * 1024];
   while (true) {
     ssize_t count = ::read(watcher(), buffer, sizeof buffer);
@@ -294,7 +294,6 @@ void note_changed(const folder& in) {
 std::string matching_name(const folder& in, const std::string& name) {
   struct stat status {};
   if (stat_at(in, name, status) || errno != ENOENT) return name;
-  forget_stale_index(in);
   name_index* index = fresh_index(in);
   if (index == nullptr) return name;
   auto found = index->by_folded_name.find(lower_ascii(name));
