@@ -80,8 +80,6 @@ void write_number(long long value, bool zone) {
   }
 }
 
-int console_column() { return state().column; }
-
 void reset_console_column() { state().column = 1; }
 
 void flush_console() { std::cout.flush(); }
