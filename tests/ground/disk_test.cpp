@@ -199,6 +199,9 @@ std::size_t open_handles() {
 // written, and letting go of them gives back every handle the door kept.
 TEST_F(disk_test, finished_pages_keep_their_bytes_on_their_way_to_the_disk) {
   const std::uint64_t room = disk::set_page_cache_room(0);
+  // The handle the door keeps for the whole process (its watch on folders)
+  // is opened first.
+  EXPECT_EQ(disk::status("NOT_HERE.HTM").kind, entry_kind::missing);
   const std::size_t handles_before = open_handles();
   for (int page = 0; page < 20; ++page) {
     disk::writing_file file;
