@@ -157,6 +157,9 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
   };
   fs::create_directory("empty");
   write_file("nothing_to_index/readme.md", "no text here");
+  // A name that is only the extension is a text's, as it is to the console
+  // program.
+  write_file("only_dot_txt/.txt", "a text named by its extension alone\n");
   fs::create_directory("only_a_fifo");
   ASSERT_EQ(::mkfifo("only_a_fifo/x.txt", 0644), 0);
   fs::create_directory_symlink("texts", "texts_link");
@@ -179,6 +182,7 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
       {"-y --force texts -o .", 1, "would replace the texts"},
       {"-y nothing_to_index -o empty", 1, "docbase: nothing_to_index: holds no .txt file to index"},
       {"-y only_a_fifo -o empty", 1, "docbase: Subfolder txt_in is empty"},
+      {"-y only_dot_txt -o dot_txt_base", 0, ""},
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -189,6 +193,7 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
   EXPECT_TRUE(docbase("--help").out.starts_with("Usage: docbase [options] TEXTS_DIR\n"));
   EXPECT_EQ(docbase("--version").out, std::string("docbase ") + DOCBASE_VERSION + "\n");
   EXPECT_TRUE(fs::is_empty("empty"));
+  EXPECT_TRUE(fs::exists("dot_txt_base/page_02.htm"));
 }
 
 }  // namespace
