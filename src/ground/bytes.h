@@ -56,6 +56,10 @@ bool equal_ignoring_case(std::string_view a, std::string_view b);
 // name that is just ".txt" is a text too).
 bool has_text_extension(std::string_view name);
 
+// The text as it may stand in an HTML page, inside an attribute's quotes
+// included: "&", "\"", "<" and ">" as entities, every other byte as it is.
+std::string escape_html(std::string_view text);
+
 // The number at the start of text after leading blanks (an optional sign, then
 // digits); 0 when there is none. Saturates instead of overflowing.
 long long leading_number(std::string_view text);

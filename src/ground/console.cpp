@@ -59,6 +59,7 @@ void show_progress() {
   } else if (console.percent > 0) {
     std::cout << text << std::endl;
   }
+  if (output_failed()) request_stop();
 }
 
 }  // namespace
@@ -80,6 +81,8 @@ void write_number(long long value, bool zone) {
 void reset_console_column() { state().column = 1; }
 
 void flush_console() { std::cout.flush(); }
+
+bool output_failed() { return std::cout.fail(); }
 
 void write_progress(int percent) {
   console_state& console = state();

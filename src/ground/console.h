@@ -42,8 +42,9 @@ void end_progress_line();
 std::string last_console_message();
 
 // Prepares the console for a run: on a terminal, keys are read one at a time
-// without echo; Ctrl+C and the other ending signals put the terminal back
-// and end the process with status 0.
+// without echo; Ctrl+C and the other ending signals (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT) put the terminal back and end the process with status 128 plus the
+// signal's number.
 void start_console();
 
 // "" when no key is waiting; one character for an ordinary key; byte 255 and
@@ -62,10 +63,20 @@ std::string read_typed_line();
 void clear_screen();
 // Whether standard output is a terminal.
 bool output_is_terminal();
-// From now on an end signal (Ctrl+C) does not end the process at once but asks
-// the run to stop at its next step (stop_is_requested); a second one ends it.
+// From now on an end signal (Ctrl+C) does not end the process but asks the
+// run to stop at its next step (stop_is_requested), and so does every later
+// one; SIGPIPE is ignored, so that a reader that goes away makes a failed
+// write.
 void stop_runs_gracefully();
 bool stop_is_requested();
+// The number of the first signal that asked the run to stop; 0 when none did.
+int stop_signal();
+// Asks the run to stop at its next step, as a signal would (the console's
+// output failed).
+void request_stop();
+// Whether a write to standard output has failed; the front door's run then
+// stops (request_stop).
+bool output_failed();
 // Puts the terminal back as it was found; safe to call more than once.
 void restore_terminal();
 // Forgets keys read ahead and any end of input seen, for a new standard input.

@@ -26,9 +26,11 @@ termios found_settings{};
 termios raw_settings{};
 volatile std::sig_atomic_t raw_active = 0;
 // Set when an end signal is to stop the run where it stands rather than end
-// the process, and set again when such a signal came.
+// the process; then set when the run was asked to stop, with the number of
+// the first signal that asked (none when the output failed).
 volatile std::sig_atomic_t stop_gracefully = 0;
 volatile std::sig_atomic_t stop_requested = 0;
+volatile std::sig_atomic_t first_stop_signal = 0;
 
 // A typed line longer than this keeps only its start; the rest is read and
 // dropped, so that a huge input line cannot exhaust memory.
@@ -40,16 +42,23 @@ void put_terminal_back() {
 
 // The line typed so far is ended, so that the shell's prompt does not follow
 // it on the same line.
-extern "C" void on_end_signal(int) {
-  put_terminal_back();
-  [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, "\n", 1);
-  // Asked to stop gracefully, the run stops at its next step; a second
-  // signal ends the process all the same.
-  if (stop_gracefully && !stop_requested) {
-    stop_requested = 1;
+extern "C" void on_end_signal(int signal_number) {
+  const int saved_errno = errno;
+  // Asked to stop gracefully, the run stops at its next step and gives back
+  // what it made; a second signal changes nothing, so that nothing is left
+  // half removed.
+  if (stop_gracefully) {
+    if (!stop_requested) {
+      [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, "\n", 1);
+      first_stop_signal = signal_number;
+      stop_requested = 1;
+    }
+    errno = saved_errno;
     return;
   }
-  ::_exit(stop_gracefully ? 1 : 0);
+  put_terminal_back();
+  [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, "\n", 1);
+  ::_exit(128 + signal_number);
 }
 
 // Ctrl+Z: the terminal is put back while the program is stopped and taken
@@ -267,9 +276,17 @@ void start_console() {
   if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings) == 0) raw_active = 1;
 }
 
-void stop_runs_gracefully() { stop_gracefully = 1; }
+void stop_runs_gracefully() {
+  stop_gracefully = 1;
+  // A reader that goes away is a failed write, not the end of the process.
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 bool stop_is_requested() { return stop_requested != 0; }
+
+int stop_signal() { return first_stop_signal; }
+
+void request_stop() { stop_requested = 1; }
 
 void restore_terminal() {
   put_terminal_back();

@@ -91,8 +91,9 @@ entry_status status(std::string_view path);
 // cannot be read, are named and passed over rather than ending the run.
 bool is_input(std::string_view path);
 
-// Whether reading_file can open the file that path names: a regular file, or
-// a link in txt_in to one.
+// Whether path names a file that reading_file opens: a regular file, or a
+// link in txt_in to one. The file may still refuse to be read (no permission),
+// which the opening then tells.
 bool is_readable_file(std::string_view path);
 
 // The entries of the folder that path names ("" or "." for the run folder),
@@ -242,12 +243,32 @@ void check_faults();
 // its next opening of a file), or, with false, go on again.
 void stop_side_work(bool stop);
 
+// A lock on a folder, held until it is released or the process ends: the
+// system drops it then, so that a run that was killed never blocks the next.
+class folder_lock {
+ public:
+  folder_lock() = default;
+  ~folder_lock() { release(); }
+  folder_lock(const folder_lock&) = delete;
+  folder_lock& operator=(const folder_lock&) = delete;
+
+  // Takes the lock on the folder at path, a path of the system ("." is the
+  // run folder). With wait, waits while another process holds it; without,
+  // gives EWOULDBLOCK at once. 0 or the error number.
+  int take(const std::string& path, bool wait);
+  void release();
+
+ private:
+  int handle_ = -1;
+};
+
 // The front door's own business: the folders the user names, outside any run
 // folder, by paths of this system (absolute, or from the folder the front door
 // was started in). The stages never use these.
 namespace outside {
-// The kind of the entry; with follow, that of what a link leads to.
-entry_kind kind_of(const std::string& path, bool follow);
+// The kind of the entry; with follow, that of what a link leads to. A path
+// that cannot be looked at is missing, with the error number in error.
+entry_kind kind_of(const std::string& path, bool follow, int* error = nullptr);
 // The entries of the folder; false when it cannot be read.
 bool list(const std::string& folder, std::vector<listed_entry>& entries);
 // A new folder in parent whose name begins with prefix, made for this process
@@ -263,8 +284,29 @@ bool remove_tree(const std::string& path);
 // Makes the folder the run folder (the current folder).
 int enter(const std::string& folder);
 // The absolute path of an existing entry, with every link, "." and ".."
-// resolved; "" when there is none.
-std::string real_path(const std::string& path);
+// resolved; "" when there is none, with the error number in error.
+std::string real_path(const std::string& path, int* error = nullptr);
+// Makes an empty file; 0 or the error number (EEXIST when there is an entry).
+int make_file(const std::string& path);
+// Swaps the two entries in one step; 0 or the error number (EINVAL or ENOSYS
+// where the file system cannot).
+int exchange(const std::string& first, const std::string& second);
+
+// Where an entry lies: its device and inode. Every name of one folder (a link
+// to it, a bind mount of it) gives the same identity.
+struct identity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const identity&) const = default;
+};
+// The identity of the entry, with follow that of what a link leads to; false
+// when there is none.
+bool identity_of(const std::string& path, bool follow, identity& result);
+// The folder (a link followed) and every folder above it up to the root, each
+// reached from the one below by "..", so that a folder is found whatever name
+// or mount it was reached through; empty when the folder cannot be reached.
+std::vector<identity> folders_up_from(const std::string& folder);
+
 // The files below the folder and their bytes.
 struct tree_total {
   std::uint64_t files = 0;

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -587,8 +589,14 @@ bool reading_file::open(std::string_view folder_path, std::string_view name) {
 }
 
 bool is_readable_file(std::string_view path) {
-  reading_file file;
-  return file.open(path);
+  std::lock_guard<std::mutex> lock(door_lock());
+  place at;
+  struct stat status {};
+  if (find_place(path, at) != 0 || !stat_at(at.in, at.name, status)) return false;
+  if (S_ISLNK(status.st_mode)) {
+    if (!is_input_folder(at.in) || ::fstatat(at.in.handle(), at.name.c_str(), &status, 0) != 0) return false;
+  }
+  return S_ISREG(status.st_mode);
 }
 
 bool reading_file::open_place(const place& at) {
@@ -852,6 +860,28 @@ void writing_file::close() {
   if (error != 0) throw disk_fault{"write", path_, error};
 }
 
+int folder_lock::take(const std::string& path, bool wait) {
+  release();
+  const int handle = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (handle < 0) return errno;
+  int result;
+  do {
+    result = ::flock(handle, LOCK_EX | (wait ? 0 : LOCK_NB));
+  } while (result != 0 && errno == EINTR && wait);
+  if (result != 0) {
+    const int error = errno == EAGAIN ? EWOULDBLOCK : errno;
+    ::close(handle);
+    return error;
+  }
+  handle_ = handle;
+  return 0;
+}
+
+void folder_lock::release() {
+  if (handle_ >= 0) ::close(handle_);
+  handle_ = -1;
+}
+
 }  // namespace docbase::disk
 
 namespace docbase::disk::outside {
@@ -864,9 +894,10 @@ int open_folder_of_system(const std::string& path) {
 
 }  // namespace
 
-entry_kind kind_of(const std::string& path, bool follow) {
+entry_kind kind_of(const std::string& path, bool follow, int* error) {
   struct stat status {};
-  int result = follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  const int result = follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  if (error != nullptr) *error = result == 0 || errno == ENOENT ? 0 : errno;
   return result == 0 ? disk::kind_of(status.st_mode) : entry_kind::missing;
 }
 
@@ -909,10 +940,54 @@ bool remove_tree(const std::string& path) {
   return ::rmdir(path.c_str()) == 0 && all;
 }
 
+int make_file(const std::string& path) {
+  const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (handle < 0) return errno;
+  return ::close(handle) == 0 ? 0 : errno;
+}
+
+int exchange(const std::string& first, const std::string& second) {
+#ifdef RENAME_EXCHANGE
+  return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
+#else
+  (void)first;
+  (void)second;
+  return ENOSYS;
+#endif
+}
+
+bool identity_of(const std::string& path, bool follow, identity& result) {
+  struct stat status {};
+  if ((follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status)) != 0) return false;
+  result = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  return true;
+}
+
+std::vector<identity> folders_up_from(const std::string& folder_path) {
+  std::vector<identity> chain;
+  int handle = ::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // A folder deeper than this is a loop of mounts; the walk stops there.
+  constexpr std::size_t deepest = 4096;
+  while (handle >= 0 && chain.size() < deepest) {
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) break;
+    const identity here{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    // The root is its own "..".
+    if (!chain.empty() && chain.back() == here) break;
+    chain.push_back(here);
+    const int above = ::openat(handle, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(handle);
+    handle = above;
+  }
+  if (handle >= 0) ::close(handle);
+  return chain;
+}
+
 int enter(const std::string& folder_path) { return ::chdir(folder_path.c_str()) == 0 ? 0 : errno; }
 
-std::string real_path(const std::string& path) {
+std::string real_path(const std::string& path, int* error) {
   char* resolved = ::realpath(path.c_str(), nullptr);
+  if (error != nullptr) *error = resolved == nullptr ? errno : 0;
   if (resolved == nullptr) return {};
   std::string result = resolved;
   std::free(resolved);

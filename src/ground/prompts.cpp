@@ -44,7 +44,9 @@ void choice_prompt(std::string_view first_line, std::string_view second_line) {
   flush_console();
   for (;;) {
     std::string answer = poll_key();
-    if (in_developer_folder()) answer = "1";
+    // The front door's work folder lies wherever the user's output goes: its
+    // path says nothing of who runs it, so the user's own answer stands.
+    if (in_developer_folder() && !the_run().front_door.active) answer = "1";
     if (answer == "1") return;
     if (answer == "2") end_run();
     if (answer.empty()) wait_or_end();

@@ -7,6 +7,6 @@ run_values& the_run() {
   return values;
 }
 
-void end_run() { throw run_ended{}; }
+void end_run(int status) { throw run_ended{status}; }
 
 }  // namespace docbase

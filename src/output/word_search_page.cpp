@@ -16,14 +16,14 @@ namespace {
 constexpr std::size_t phrase_slots = 28;
 
 void write_link_block(record_writer& search, const std::string& group, const std::string& first_word_id,
-                      const std::string& page, const std::string& phrase) {
+                      const std::string& page, const std::string& phrase, const std::string& target_site) {
   const run_values& run = the_run();
   search.write_line("<a href=\"i_", group, ".htm#", first_word_id, "\">i_", group, "</a>");
   search.write_line("&nbsp <a href=\"index.htm#", first_word_id, "\">index</a>");
   search.write_line("&nbsp <a href=\"files_list.htm#", page, "\"> Content (", page, ")</a>");
-  if (!run.target_site.empty()) {
-    search.write_line("&nbsp <a href=\"", search_base, "/search?q=", phrase, " site:", run.target_site, "\"> ",
-                      run.target_site, "</a>");
+  if (!target_site.empty()) {
+    search.write_line("&nbsp <a href=\"", search_base, "/search?q=", phrase, " site:", target_site, "\"> ", target_site,
+                      "</a>");
   }
   if (!run.program_site.empty()) {
     search.write_line("&nbsp <a href=\"", search_base, "/search?q=", phrase, " site:", run.program_site, "\"> ",
@@ -84,6 +84,9 @@ void write_word_search_page(int group) {
   write_head_lines(search, "search.htm, content (only words) from input *.htm files");
   write_highlight_script(search);
 
+  // The target site stands in the page as text and in an attribute: written
+  // as HTML, an ordinary address keeps its bytes.
+  const std::string target_site = escape_html(the_run().target_site);
   seeded_fractions fractions;
   const random_fraction next_random = [&fractions] { return fractions(); };
   group_word_reader words(group);
@@ -96,7 +99,7 @@ void write_word_search_page(int group) {
   while (words.next(record)) {
     if (in_line && (record.page != page || record.line != line)) {
       search.write_line("<br>");
-      write_link_block(search, group_text, first_word_id, page, phrase.text(next_random));
+      write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), target_site);
       in_line = false;
     }
     if (!in_line) {
@@ -116,7 +119,7 @@ void write_word_search_page(int group) {
   }
   if (in_line) {
     search.write_line("<br>");
-    write_link_block(search, group_text, first_word_id, page, phrase.text(next_random));
+    write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), target_site);
   }
   search.write_line("</body> <br>");
   search.write_line("</html> <br>");

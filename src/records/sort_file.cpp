@@ -27,14 +27,14 @@ constexpr const char* merge_output = "sort_output.txt";
   line = "file.num.02 = ";
   append_number(line, 0);
   write_line(line);
-  end_run();
+  end_run(1);
 }
 
 }  // namespace
 
 void sort_error() {
   write_line("sort error");
-  end_run();
+  end_run(1);
 }
 
 void checked_output::write_line(std::string_view line) {

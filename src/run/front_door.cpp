@@ -1,11 +1,15 @@
 #include "run/front_door.h"
 
+#include <getopt.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <set>
 
 #include "ground/bytes.h"
 #include "ground/console.h"
@@ -29,20 +33,16 @@ std::string parent_of(const std::string& path) {
 // folders above it resolved, so that it can be held against the texts folder
 // however either is written; its own name stays as given, so that a link
 // there is seen as a link. "" when the folder it would be made in does not
-// exist.
-std::string output_path(std::string path) {
+// exist, with the error number in error.
+std::string output_path(std::string path, int& error) {
+  error = 0;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   const std::size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") return disk::outside::real_path(path);
-  const std::string parent = disk::outside::real_path(parent_of(path));
+  if (name.empty() || name == "." || name == "..") return disk::outside::real_path(path, &error);
+  const std::string parent = disk::outside::real_path(parent_of(path), &error);
   if (parent.empty()) return {};
   return parent == "/" ? "/" + name : parent + "/" + name;
-}
-
-// Whether inner is folder itself or lies below it.
-bool is_within(const std::string& inner, const std::string& folder) {
-  return inner == folder || inner.starts_with(folder == "/" ? folder : folder + "/");
 }
 
 std::string size_text(std::uint64_t bytes) {
@@ -54,10 +54,47 @@ std::string size_text(std::uint64_t bytes) {
   return text;
 }
 
-int failure(const std::string& reason) {
+// A site for the searches: no blank, quote, angle bracket or control byte,
+// so that it stands in a link as typed. Empty is no site.
+bool is_web_address(std::string_view site) {
+  return std::none_of(site.begin(), site.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' || byte == 0x7f || c == '"' || c == '\'' || c == '<' || c == '>';
+  });
+}
+
+// A line for the user on standard error.
+void say(const std::string& text) {
   end_progress_line();
-  std::cerr << "docbase: " << reason << '\n';
-  return 1;
+  std::cerr << "docbase: " << text << '\n' << std::flush;
+}
+
+// The reason on standard error, and the status.
+int failure(const std::string& reason, int status = 1) {
+  say(reason);
+  return status;
+}
+
+// The reason a run that a signal or a failed output stopped gives.
+std::string stop_reason() {
+  if (stop_signal() != 0) return "stopped";
+  return "cannot write to standard output";
+}
+
+int stopped_status() { return stop_signal() != 0 ? 128 + stop_signal() : 1; }
+
+// The name that begins a work folder, and the mark it holds.
+constexpr const char* work_prefix = ".docbase-";
+constexpr const char* work_mark = "docbase-work";
+
+std::string output_name(const std::string& output) { return output.substr(output.rfind('/') + 1); }
+
+// For the tests: DOCBASE_WRITE_BEFORE_SWAP=NAME writes a file of that name into
+// the output folder right before the document base takes its place, as
+// another program might.
+void write_before_swap_for_tests(const std::string& output) {
+  const char* name = std::getenv("DOCBASE_WRITE_BEFORE_SWAP");
+  if (name != nullptr && *name != '\0') disk::outside::make_file(output + "/" + name);
 }
 
 // The stages, run in the work folder; "" when the document base is complete,
@@ -72,10 +109,11 @@ std::string run_stages(const front_door_options& options, const char* start_path
     run();
     disk::check_faults();
     return {};
-  } catch (const run_ended&) {
+  } catch (const run_ended& ended) {
+    if (ended.status != 0 && !last_console_message().empty()) return last_console_message();
     return "the run ended before the document base was made";
   } catch (const run_stopped&) {
-    return "stopped";
+    return stop_reason();
   } catch (const run_failed& failed) {
     return failed.reason.empty() ? "the run failed" : failed.reason;
   } catch (const disk_fault& fault) {
@@ -85,66 +123,235 @@ std::string run_stages(const front_door_options& options, const char* start_path
   }
 }
 
+// Why the output folder may not take the document base: it is the texts
+// folder or holds it, or it holds a text (a link followed to its file). The
+// folders are compared by identity, so that no name of a folder (a link, a
+// bind mount, "..") hides it. "" when the output folder is none of these or
+// does not exist.
+std::string clash_with_texts(const std::string& output, const std::string& shown_output, const std::string& texts,
+                             const std::vector<std::string>& text_names) {
+  disk::outside::identity out;
+  if (!disk::outside::identity_of(output, false, out)) return {};
+  auto holds = [&out](const std::string& folder) {
+    const std::vector<disk::outside::identity> chain = disk::outside::folders_up_from(folder);
+    return std::find(chain.begin(), chain.end(), out) != chain.end();
+  };
+  if (holds(texts)) return shown_output + ": the document base would replace the texts folder";
+  std::set<std::string> seen;
+  for (const std::string& name : text_names) {
+    const std::string file = disk::outside::real_path(texts + "/" + name);
+    if (file.empty()) continue;
+    const std::string folder = parent_of(file);
+    if (seen.insert(folder).second && holds(folder))
+      return shown_output + ": holds the text " + name + " (" + file + "), which the document base would replace";
+  }
+  return {};
+}
+
+// The work folders that runs beside this one left when they were killed
+// outright: a folder ".docbase-*" that holds the mark of a work folder and
+// whose lock no process holds. Each is named and removed; one that holds an
+// output folder a run was replacing is named and kept.
+void sweep_left_work_folders(const std::string& parent) {
+  std::vector<listed_entry> entries;
+  if (!disk::outside::list(parent, entries)) return;
+  for (const listed_entry& entry : entries) {
+    if (entry.kind != entry_kind::folder || !entry.name.starts_with(work_prefix)) continue;
+    const std::string left = (parent == "/" ? "" : parent) + "/" + entry.name;
+    disk::folder_lock lock;
+    if (lock.take(left, false) != 0 || disk::outside::kind_of(left + "/" + work_mark, false) != entry_kind::file)
+      continue;
+    if (disk::outside::kind_of(left + "/replaced", false) == entry_kind::folder) {
+      say(left + "/replaced holds an output folder that a stopped run was replacing: it is kept");
+      continue;
+    }
+    if (disk::outside::remove_tree(left))
+      say("removed " + left + ", left by a run that was stopped");
+    else
+      say("cannot remove all of " + left + ", left by a run that was stopped");
+  }
+}
+
+// The whole run of the front door, once its command line is read: the return
+// is the exit status.
+int make_document_base(const front_door_options& options, const char* start_path) {
+  disk::plan_fault(disk::parse_fault_plan(std::getenv("DOCBASE_DISK_FAULT")));
+  const auto started = std::chrono::steady_clock::now();
+  const std::string started_in = disk::current_folder();
+  int error = 0;
+  const std::string texts = disk::outside::real_path(options.texts, &error);
+  if (error == ENAMETOOLONG) return failure(options.texts + ": path too long");
+  if (texts.empty() || disk::outside::kind_of(texts, true) != entry_kind::folder)
+    return failure(options.texts + ": not a folder");
+  const std::string output = output_path(options.output, error);
+  if (error == ENAMETOOLONG) return failure(options.output + ": output path too long");
+  const std::string parent = parent_of(output);
+  if (output.empty() || disk::outside::kind_of(parent, true) != entry_kind::folder)
+    return failure(options.output + ": the folder it would be made in does not exist");
+  entry_kind output_kind = disk::outside::kind_of(output, false, &error);
+  if (error == ENAMETOOLONG) return failure(options.output + ": output path too long");
+  std::vector<listed_entry> entries;
+  if (!disk::outside::list(texts, entries)) return failure(options.texts + ": cannot be read");
+  std::vector<std::string> text_names;
+  for (const listed_entry& entry : entries)
+    if (is_text_name(entry.name)) text_names.push_back(entry.name);
+  // The texts, and what they lead to, are never replaced, with --force or not.
+  if (std::string clash = clash_with_texts(output, options.output, texts, text_names); !clash.empty())
+    return failure(clash);
+  if (output_kind != entry_kind::missing) {
+    if (output_kind != entry_kind::folder) return failure(options.output + ": not a folder");
+    disk::outside::list(output, entries);
+    if (!entries.empty() && !options.force)
+      return failure(options.output + ": not empty (--force replaces it once the new base is complete)");
+  }
+  if (text_names.empty()) return failure(options.texts + ": holds no .txt file to index");
+  sweep_left_work_folders(parent);
+  if (stop_is_requested()) return failure(stop_reason(), stopped_status());
+
+  // The work folder, beside the output so that the base can be moved into
+  // place, holds txt_in with a link to every text. It is locked and marked,
+  // so that a later run can tell it from one whose process was killed.
+  const std::string work = disk::outside::make_private_folder(parent, work_prefix, error);
+  if (work.empty()) return failure("cannot make a work folder in " + parent + ": " + error_text(error));
+  disk::folder_lock work_lock;
+  std::string reason;
+  if ((error = work_lock.take(work, true)) != 0 || (error = disk::outside::make_file(work + "/" + work_mark)) != 0 ||
+      (error = disk::outside::make_folder(work + "/txt_in")) != 0)
+    reason = "cannot make a work folder: " + error_text(error);
+  for (const std::string& name : text_names) {
+    if (!reason.empty()) break;
+    if (stop_is_requested())
+      reason = stop_reason();
+    else if ((error = disk::outside::make_link(texts + "/" + name, work + "/txt_in/" + name)) != 0)
+      reason = "cannot take in " + name + ": " + error_text(error);
+  }
+
+  if (reason.empty()) {
+    if ((error = disk::outside::enter(work)) != 0) {
+      reason = "cannot enter the work folder: " + error_text(error);
+    } else {
+      reason = run_stages(options, start_path);
+      flush_console();
+      disk::outside::enter(started_in);
+    }
+  }
+
+  // The new base takes the output's place only when it is complete, and only
+  // where nothing of the user's is lost: an old base only with --force, never
+  // the texts, never what someone wrote into an empty output meanwhile.
+  disk::outside::tree_total made;
+  std::string kept_apart;
+  if (reason.empty() && stop_is_requested()) reason = stop_reason();
+  if (reason.empty()) reason = clash_with_texts(output, options.output, texts, text_names);
+  if (reason.empty()) {
+    made = disk::outside::measure(work + "/htm_out");
+    write_before_swap_for_tests(output);
+    const std::string base = work + "/htm_out";
+    output_kind = disk::outside::kind_of(output, false);
+    error = ENOTEMPTY;
+    if (options.force && output_kind == entry_kind::folder) {
+      // The old base and the new change places in one step where the file
+      // system can; the old one is then removed with the work folder.
+      error = disk::outside::exchange(base, output);
+      if (error == EINVAL || error == ENOSYS) {
+        if ((error = disk::outside::rename(output, work + "/replaced")) == 0 &&
+            (error = disk::outside::rename(base, output)) != 0)
+          disk::outside::rename(work + "/replaced", output);
+      }
+    } else if (output_kind == entry_kind::missing || output_kind == entry_kind::folder) {
+      // The system puts a folder in place of another only when that one is
+      // empty.
+      error = disk::outside::rename(base, output);
+    }
+    if (error == ENOTEMPTY || error == EEXIST || error == ENOTDIR || error == EISDIR) {
+      int aside_error = 0;
+      const std::string aside = disk::outside::make_private_folder(parent, output_name(output) + ".new-", aside_error);
+      if (aside.empty() || (aside_error = disk::outside::rename(base, aside)) != 0)
+        reason = "cannot move the document base beside " + output + ": " + error_text(aside_error);
+      else
+        kept_apart = aside;
+    } else if (error != 0) {
+      reason = "cannot move the document base to " + output + ": " + error_text(error);
+    }
+  }
+  if (!disk::outside::remove_tree(work)) {
+    const disk::outside::tree_total left = disk::outside::measure(work);
+    say("cannot remove all of the work folder: " + std::to_string(left.files) + " files (" + size_text(left.bytes) +
+        ") are left in " + work);
+    if (reason.empty() && kept_apart.empty()) reason = "the document base is in " + output + ", but not all is tidied";
+  }
+  work_lock.release();
+  if (!reason.empty() && stop_signal() != 0) return failure("stopped", stopped_status());
+  if (!reason.empty()) return failure(reason);
+  if (!kept_apart.empty())
+    return failure(options.output +
+                   " was written to while the run worked: its files are kept, and the document base is in " +
+                   kept_apart);
+
+  std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
+  end_progress_line();
+  char line[64];
+  std::snprintf(line, sizeof line, "%.1f s", seconds.count());
+  std::cout << "docbase: made " << made.files << " files (" << size_text(made.bytes) << ") in " << line << "; open "
+            << output << "/files_list.htm\n"
+            << std::flush;
+  if (output_failed()) return failure(stop_reason());
+  return 0;
+}
+
 }  // namespace
 
 std::optional<front_door_options> parse_front_door_options(const std::vector<std::string>& arguments,
                                                            std::string& problem) {
+  // getopt_long reads an argv of its own: the program's name, then copies of
+  // the arguments it may reorder.
+  std::vector<std::string> words{"docbase"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  enum : int { target_option = 256, force_option, version_option };
+  static const option long_options[] = {{"output", required_argument, nullptr, 'o'},
+                                        {"target", required_argument, nullptr, target_option},
+                                        {"yes", no_argument, nullptr, 'y'},
+                                        {"force", no_argument, nullptr, force_option},
+                                        {"help", no_argument, nullptr, 'h'},
+                                        {"version", no_argument, nullptr, version_option},
+                                        {nullptr, 0, nullptr, 0}};
   front_door_options options;
-  bool texts_given = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    auto value = [&](std::string& into) {
-      std::size_t equals = argument.find('=');
-      if (argument.starts_with("--") && equals != std::string::npos) {
-        into = argument.substr(equals + 1);
-        return true;
-      }
-      if (i + 1 >= arguments.size()) {
-        problem = "option " + argument + " needs a value";
-        return false;
-      }
-      into = arguments[++i];
-      return true;
-    };
-    std::string name = argument.substr(0, argument.find('='));
-    if (name == "-o" || name == "--output") {
-      if (!value(options.output)) return std::nullopt;
-    } else if (name == "--target") {
-      if (!value(options.target_site)) return std::nullopt;
-    } else if (argument == "-y" || argument == "--yes") {
-      options.yes = true;
-    } else if (argument == "--force") {
-      options.force = true;
-    } else if (argument == "-h" || argument == "--help") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument == "--") {
-      for (++i; i < arguments.size(); ++i) {
-        if (texts_given) {
-          problem = "more than one texts folder";
-          return std::nullopt;
-        }
-        options.texts = arguments[i];
-        texts_given = true;
-      }
-    } else if (argument.size() > 1 && argument.front() == '-') {
-      problem = "unknown option " + argument;
-      return std::nullopt;
-    } else if (texts_given) {
-      problem = "more than one texts folder";
-      return std::nullopt;
-    } else {
-      options.texts = argument;
-      texts_given = true;
+  opterr = 0;
+  optind = 0;
+  const int count = static_cast<int>(argv.size()) - 1;
+  for (int found; (found = getopt_long(count, argv.data(), ":o:yh", long_options, nullptr)) != -1;) {
+    const std::string given = argv[optind - 1];
+    switch (found) {
+      case 'o': options.output = optarg; break;
+      case target_option: options.target_site = optarg; break;
+      case 'y': options.yes = true; break;
+      case force_option: options.force = true; break;
+      case 'h': options.help = true; break;
+      case version_option: options.version = true; break;
+      case ':': problem = "option " + given + " needs a value"; return std::nullopt;
+      default:
+        problem = "unknown option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : given);
+        return std::nullopt;
     }
   }
-  if (!texts_given && !options.help && !options.version) {
+  if (optind < count) options.texts = argv[optind];
+  if (optind + 1 < count) {
+    problem = "more than one texts folder";
+    return std::nullopt;
+  }
+  if (optind >= count && !options.help && !options.version) {
     problem = "no texts folder given";
     return std::nullopt;
   }
   if (options.output.empty()) {
     problem = "an empty output folder";
+    return std::nullopt;
+  }
+  if (!is_web_address(options.target_site)) {
+    problem = "--target " + options.target_site + ": not a web address";
     return std::nullopt;
   }
   return options;
@@ -167,7 +374,7 @@ std::string front_door_usage() {
          "\n"
          "TEXTS_DIR is only read. Open OUT_DIR/files_list.htm in a web browser.\n"
          "Exit status: 0 when the document base is complete, 1 on a failure, 2 for a\n"
-         "wrong usage.\n";
+         "wrong usage, 128 + N when signal N stopped the run.\n";
 }
 
 int run_front_door(int argc, char** argv) {
@@ -179,89 +386,21 @@ int run_front_door(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::cout << front_door_usage();
-    return 0;
+    std::cout << front_door_usage() << std::flush;
+    return std::cout.fail() ? 1 : 0;
   }
   if (options->version) {
-    std::cout << "docbase " << DOCBASE_VERSION << '\n';
-    return 0;
+    std::cout << "docbase " << DOCBASE_VERSION << '\n' << std::flush;
+    return std::cout.fail() ? 1 : 0;
   }
-  disk::plan_fault(disk::parse_fault_plan(std::getenv("DOCBASE_DISK_FAULT")));
-  const auto started = std::chrono::steady_clock::now();
-  const std::string started_in = disk::current_folder();
-  const std::string texts = disk::outside::real_path(options->texts);
-  const std::string output = output_path(options->output);
-  const std::string parent = parent_of(output);
-  if (texts.empty() || disk::outside::kind_of(texts, true) != entry_kind::folder)
-    return failure(options->texts + ": not a folder");
-  if (output.empty() || disk::outside::kind_of(parent, true) != entry_kind::folder)
-    return failure(options->output + ": the folder it would be made in does not exist");
-  // The texts folder, however it is written or linked to, is never replaced.
-  if (is_within(texts, output)) return failure(options->output + ": the document base would replace the texts");
-  entry_kind output_kind = disk::outside::kind_of(output, false);
-  std::vector<listed_entry> entries;
-  if (output_kind != entry_kind::missing) {
-    if (output_kind != entry_kind::folder) return failure(options->output + ": not a folder");
-    disk::outside::list(output, entries);
-    if (!entries.empty() && !options->force)
-      return failure(options->output + ": not empty (--force replaces it once the new base is complete)");
-  }
-  if (!disk::outside::list(texts, entries)) return failure(options->texts + ": cannot be read");
-  if (std::none_of(entries.begin(), entries.end(), [](const listed_entry& entry) { return is_text_name(entry.name); }))
-    return failure(options->texts + ": holds no .txt file to index");
-
-  // The work folder, beside the output so that the base can be moved into
-  // place, holds txt_in with a link to every text.
-  int error = 0;
-  const std::string work = disk::outside::make_private_folder(parent, ".docbase-", error);
-  if (work.empty()) return failure("cannot make a work folder in " + parent + ": " + error_text(error));
-  std::string reason;
-  if ((error = disk::outside::make_folder(work + "/txt_in")) != 0)
-    reason = "cannot make a work folder: " + error_text(error);
-  for (const listed_entry& entry : entries)
-    if (reason.empty() && is_text_name(entry.name) &&
-        (error = disk::outside::make_link(texts + "/" + entry.name, work + "/txt_in/" + entry.name)) != 0)
-      reason = "cannot take in " + entry.name + ": " + error_text(error);
-
-  if (reason.empty()) {
-    if ((error = disk::outside::enter(work)) != 0) {
-      reason = "cannot enter the work folder: " + error_text(error);
-    } else {
-      start_console();
-      stop_runs_gracefully();
-      reason = run_stages(*options, argc > 0 ? argv[0] : "docbase");
-      flush_console();
-      restore_terminal();
-      disk::outside::enter(started_in);
-    }
-  }
-
-  // The new base takes the output's place only when it is complete; an old
-  // one is kept until then.
-  disk::outside::tree_total made;
-  if (reason.empty()) {
-    made = disk::outside::measure(work + "/htm_out");
-    std::string old;
-    if (output_kind == entry_kind::folder) {
-      old = work + "/replaced";
-      if ((error = disk::outside::rename(output, old)) != 0)
-        reason = "cannot replace " + output + ": " + error_text(error);
-    }
-    if (reason.empty() && (error = disk::outside::rename(work + "/htm_out", output)) != 0) {
-      reason = "cannot move the document base to " + output + ": " + error_text(error);
-      if (!old.empty()) disk::outside::rename(old, output);
-    }
-  }
-  disk::outside::remove_tree(work);
-  if (!reason.empty()) return failure(reason);
-
-  std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
-  end_progress_line();
-  char line[64];
-  std::snprintf(line, sizeof line, "%.1f s", seconds.count());
-  std::cout << "docbase: made " << made.files << " files (" << size_text(made.bytes) << ") in " << line << "; open "
-            << output << "/files_list.htm\n";
-  return 0;
+  // From here on a signal stops the run at its next step, and whatever the run
+  // made is given back before the process ends.
+  start_console();
+  stop_runs_gracefully();
+  const int status = make_document_base(*options, argc > 0 ? argv[0] : "docbase");
+  flush_console();
+  restore_terminal();
+  return status;
 }
 
 }  // namespace docbase

@@ -20,6 +20,16 @@ int main(int argc, char** argv) {
                  "To index a folder of texts of yours, use: docbase --help\n";
     return 2;
   }
+  // One run at a time in a folder: a second one would write the same work
+  // files. The lock goes with the process, however it ends.
+  docbase::disk::folder_lock run_folder_lock;
+  if (run_folder_lock.take(".", false) == EWOULDBLOCK) {
+    docbase::write_line("----------------------------");
+    docbase::write_line("Another run is working in this folder.");
+    docbase::write_line();
+    docbase::flush_console();
+    return 1;
+  }
   docbase::the_run().start_path = argc > 0 ? argv[0] : "";
   docbase::start_console();
   // DOCBASE_DISK_FAULT="write:50" makes the 50th write fail, for the tests.
@@ -28,7 +38,8 @@ int main(int argc, char** argv) {
   try {
     try {
       docbase::run();
-    } catch (const docbase::run_ended&) {
+    } catch (const docbase::run_ended& ended) {
+      status = ended.status;
     }
     docbase::disk::check_faults();
   } catch (const docbase::disk_fault& fault) {

@@ -67,8 +67,9 @@ void remove_folder_tree(std::string_view listing_command, std::string_view remov
 }
 
 // Whether the entry of txt_in is a text: a regular file, or a link to one.
+// The name is taken as listed, blanks at its start included.
 bool is_text(std::string_view name) {
-  std::string path = "txt_in\\" + std::string(trim_blanks(name));
+  std::string path = "txt_in\\" + std::string(name);
   entry_kind kind = disk::status(path).kind;
   return kind == entry_kind::file || (kind == entry_kind::link && disk::is_readable_file(path));
 }

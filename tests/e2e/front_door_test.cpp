@@ -142,11 +142,17 @@ TEST_F(front_door_test, without_yes_the_user_answers_the_programs_screens) {
   EXPECT_EQ(result.out.find("web address for destination search"), std::string::npos);
   EXPECT_NE(read_file("out/s_1.htm").find(" site:www.Example.org\"> www.Example.org</a>"), std::string::npos);
 
-  // "2" at a screen: no base, a failure.
-  result = docbase("texts -o out2", "12");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("docbase: "), std::string::npos);
-  EXPECT_FALSE(fs::exists("out2"));
+  // "2" at a screen: no base, a failure; also where the output's path holds
+  // the markers of a developer's folder, which answer the console program's
+  // screens by themselves.
+  for (const char* output : {"out2", "Qopra_Vemtuks/bym_zorfa_x/out"}) {
+    SCOPED_TRACE(output);
+    fs::create_directories(fs::path(output).parent_path().empty() ? "." : fs::path(output).parent_path());
+    result = docbase(std::string("texts -o ") + output, "12");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("docbase: "), std::string::npos);
+    EXPECT_FALSE(fs::exists(output));
+  }
 }
 
 TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
@@ -181,6 +187,20 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
       {"-y --force texts -o texts/sub/..", 1, "would replace the texts"},
       {"-y --force texts -o .", 1, "would replace the texts"},
       {"-y nothing_to_index -o empty", 1, "docbase: nothing_to_index: holds no .txt file to index"},
+      // The forms of the command line, as every program that reads it with
+      // getopt_long takes them: -o=DIR names a folder "=DIR".
+      {"-y texts -oform1", 0, ""},
+      {"texts --output=form2 --yes", 0, ""},
+      {"-y -o form3 -- texts", 0, ""},
+      {"-y -o=form4 texts", 0, ""},
+      {"-yo form5 texts", 0, ""},
+      {"-y texts --output", 2, "docbase: option --output needs a value"},
+      {"-y -x texts", 2, "docbase: unknown option -x"},
+      {"-y texts -- more", 2, "docbase: more than one texts folder"},
+      // A target site that is no web address would stand in the pages' links.
+      {"-y --target 'x\"><script>alert(9)</script>' texts", 2, "not a web address"},
+      {"-y --target 'a site' texts", 2, "not a web address"},
+      {"-y texts -o " + std::string(300, 'n'), 1, "output path too long"},
       {"-y only_a_fifo -o empty", 1, "docbase: Subfolder txt_in is empty"},
       {"-y only_dot_txt -o dot_txt_base", 0, ""},
   };
@@ -190,6 +210,8 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
   }
+  for (const char* made : {"form1", "form2", "form3", "=form4", "form5"})
+    EXPECT_TRUE(fs::exists(fs::path(made) / "files_list.htm")) << made;
   EXPECT_TRUE(docbase("--help").out.starts_with("Usage: docbase [options] TEXTS_DIR\n"));
   EXPECT_EQ(docbase("--version").out, std::string("docbase ") + DOCBASE_VERSION + "\n");
   EXPECT_TRUE(fs::is_empty("empty"));

@@ -129,6 +129,30 @@ TEST_F(pages_e2e_test, texts_named_page_or_with_a_backslash_get_pages_of_their_o
   EXPECT_TRUE(holds_in_order(third, {"htm_wrk\\file_page.htm", "first", "text"})) << third;
 }
 
+// A text whose name begins with blanks is a text like any other: it counts in
+// "number of files =", and so in the size of the page groups. Three texts make
+// four pages with the promotional page, in groups of three: i_1 and i_2.
+TEST_F(pages_e2e_test, a_name_that_begins_with_blanks_counts_as_a_text) {
+  for (const bool blanks : {false, true}) {
+    SCOPED_TRACE(blanks ? "with blanks" : "without blanks");
+    const fs::path run = folder() / (blanks ? "blanks" : "plain");
+    const std::string lead = blanks ? "  " : "";
+    write_file(run / "txt_in" / (lead + "one.txt"), "first words\n");
+    write_file(run / "txt_in" / (std::string(blanks ? " " : "") + "two.txt"), "second words\n");
+    write_file(run / "txt_in" / "three.txt", "third words\n");
+
+    auto result = run_program(run, "1111\n1");
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("number of files = 3\n"), std::string::npos) << result.out;
+    std::set<std::string> groups;
+    for (const auto& entry : fs::directory_iterator(run / "htm_out"))
+      if (entry.path().filename().string().starts_with("i_") || entry.path().filename().string().starts_with("s_"))
+        groups.insert(entry.path().filename().string());
+    EXPECT_EQ(groups, (std::set<std::string>{"i_1.htm", "i_2.htm", "s_1.htm", "s_2.htm"}));
+  }
+}
+
 // A text may be a link to a file elsewhere: it is read through the link and
 // indexed like any other, and neither the link nor its file changes. A FIFO
 // and a folder with a text's name are no texts: each is named once and passed

@@ -46,6 +46,21 @@ TEST_F(word_search_page_test, word_lines_and_link_blocks) {
   EXPECT_EQ(read_file("s_1.htm"), crlf(expected));
 }
 
+// A target site typed with quotes or angle brackets stays text: it cannot
+// close the link's attribute or open an element; "&" becomes "&amp;".
+TEST_F(word_search_page_test, the_target_site_is_written_as_html) {
+  the_run().target_site = "x\"><script>alert(9)</script>&q=1";
+  make_word_tables({word_record("alpha", "page_02.htm", 9, 5)}, 1);
+  write_word_search_page(1);
+  const std::string page = read_file("s_1.htm");
+  EXPECT_NE(page.find("&nbsp <a href=\"https://www.google.com/search?q=alpha  "
+                      "site:x&quot;&gt;&lt;script&gt;alert(9)&lt;/script&gt;&amp;q=1\"> "
+                      "x&quot;&gt;&lt;script&gt;alert(9)&lt;/script&gt;&amp;q=1</a>\r\n"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("<script>alert"), std::string::npos);
+}
+
 // Two texts: page_01.htm and page_02.htm form group 1, page_03.htm group 2,
 // whose one word, solo, has the id 2.
 TEST_F(word_search_page_test, without_sites_the_link_block_has_five_lines) {

@@ -158,7 +158,14 @@ TEST_F(sort_file_test, a_merge_out_of_byte_order_ends_the_run_with_sort_error) {
   output.write_line("a");
   output.write_line("b");
   ::testing::internal::CaptureStdout();
-  EXPECT_THROW(output.write_line("B"), run_ended);
+  // The document base would be incomplete: the run ends as a failure.
+  int status = 0;
+  try {
+    output.write_line("B");
+  } catch (const run_ended& ended) {
+    status = ended.status;
+  }
+  EXPECT_EQ(status, 1);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "sort error\n");
   EXPECT_EQ(output.lines(), 3u);
 }
