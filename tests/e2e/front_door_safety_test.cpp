@@ -46,23 +46,11 @@ class front_door_safety_test : public temp_folder_test {
 
   // docbase with the arguments, run in the test's folder.
   program_result docbase(const std::string& arguments, const std::string& environment = "") {
-    return shell(environment + " '" + DOCBASE_FRONT_DOOR_EXE + "' " + arguments);
+    return run_front_door(folder(), arguments, "", environment);
   }
 
   // A command line of the shell, run in the test's folder.
-  program_result shell(const std::string& command_line) {
-    const fs::path io = folder().parent_path() / (folder().filename().string() + "_io");
-    fs::create_directories(io);
-    const std::string command = "cd '" + folder().string() + "' && " + command_line + " < /dev/null > '" +
-                                (io / "out").string() + "' 2> '" + (io / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    program_result result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = read_file(io / "out");
-    result.err = read_file(io / "err");
-    fs::remove_all(io);
-    return result;
-  }
+  program_result shell(const std::string& command_line) { return run_command_line(folder(), command_line); }
 
   // Texts enough for a run that lasts while a test acts on it.
   void write_many_texts(int count) {

@@ -60,19 +60,7 @@ class front_door_test : public temp_folder_test {
   // Runs docbase in the test's folder with the arguments and keys.
   program_result docbase(const std::string& arguments, const std::string& keys = "",
                          const std::string& environment = "") {
-    const fs::path io = folder().parent_path() / (folder().filename().string() + "_io");
-    fs::create_directories(io);
-    write_file(io / "keys", keys);
-    std::string command = "cd '" + folder().string() + "' && " + environment + " '" + DOCBASE_FRONT_DOOR_EXE + "' " +
-                          arguments + " < '" + (io / "keys").string() + "' > '" + (io / "out").string() + "' 2> '" +
-                          (io / "err").string() + "'";
-    int raw = std::system(command.c_str());
-    program_result result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = read_file(io / "out");
-    result.err = read_file(io / "err");
-    fs::remove_all(io);
-    return result;
+    return run_front_door(folder(), arguments, keys, environment);
   }
 
  private:

@@ -54,19 +54,7 @@ class word_source {
 
 class page_budget_test : public temp_folder_test {
  protected:
-  program_result docbase(const std::string& arguments) {
-    const fs::path io = folder().parent_path() / (folder().filename().string() + "_io");
-    fs::create_directories(io);
-    std::string command = "cd '" + folder().string() + "' && '" + DOCBASE_FRONT_DOOR_EXE + "' " + arguments +
-                          " < /dev/null > '" + (io / "out").string() + "' 2> '" + (io / "err").string() + "'";
-    int raw = std::system(command.c_str());
-    program_result result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = read_file(io / "out");
-    result.err = read_file(io / "err");
-    fs::remove_all(io);
-    return result;
-  }
+  program_result docbase(const std::string& arguments) { return run_front_door(folder(), arguments); }
 };
 
 // Writes the collection into texts/ and gives the names of its texts.
