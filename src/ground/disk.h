@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace docbase {
@@ -307,12 +308,16 @@ bool identity_of(const std::string& path, bool follow, identity& result);
 // or mount it was reached through; empty when the folder cannot be reached.
 std::vector<identity> folders_up_from(const std::string& folder);
 
-// The files below the folder and their bytes.
+// The files below the folder and their bytes; the largest file (its path from
+// the folder) and every file of more than over bytes (with over not 0).
 struct tree_total {
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
+  std::string largest;
+  std::uint64_t largest_bytes = 0;
+  std::vector<std::pair<std::string, std::uint64_t>> over;
 };
-tree_total measure(const std::string& folder);
+tree_total measure(const std::string& folder, std::uint64_t over = 0);
 }  // namespace outside
 
 // The paths of the files and folders this run made that are still there,

@@ -896,20 +896,30 @@ std::string real_path(const std::string& path, int* error) {
   return result;
 }
 
-tree_total measure(const std::string& folder_path) {
+tree_total measure(const std::string& folder_path, std::uint64_t over) {
   tree_total total;
   std::vector<listed_entry> entries;
   if (!list(folder_path, entries)) return total;
+  auto add = [&total](const std::string& name, std::uint64_t bytes) {
+    if (bytes < total.largest_bytes || (bytes == total.largest_bytes && !total.largest.empty())) return;
+    total.largest = name;
+    total.largest_bytes = bytes;
+  };
   for (const listed_entry& entry : entries) {
     std::string path = folder_path + "/" + entry.name;
     struct stat status {};
     if (entry.kind == entry_kind::folder) {
-      tree_total inner = measure(path);
+      tree_total inner = measure(path, over);
       total.files += inner.files;
       total.bytes += inner.bytes;
+      if (!inner.largest.empty()) add(entry.name + "/" + inner.largest, inner.largest_bytes);
+      for (auto& [name, bytes] : inner.over) total.over.emplace_back(entry.name + "/" + name, bytes);
     } else if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+      const auto bytes = static_cast<std::uint64_t>(status.st_size);
       ++total.files;
-      total.bytes += static_cast<std::uint64_t>(status.st_size);
+      total.bytes += bytes;
+      add(entry.name, bytes);
+      if (over > 0 && bytes > over) total.over.emplace_back(entry.name, bytes);
     }
   }
   return total;

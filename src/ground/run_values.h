@@ -3,6 +3,7 @@
 // length of one run; each is set by one stage and read by later ones.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace docbase {
@@ -46,6 +47,17 @@ struct front_door_settings {
   bool yes = false;
   // The target site, given on the command line instead of typed.
   std::string target_site;
+  // The most bytes a page of the document base may have (estimated from above
+  // before the output stage); 0 for no budget. With a budget, texts are taken
+  // in as parts, groups close before their pages would pass it, and the
+  // all-words index is written in parts.
+  std::uint64_t max_page_size = 0;
+  // The texts' "&", "<" and ">" reach the pages as entities and their tabs as
+  // blanks; an entity counts as one character in the length of a word.
+  bool escape_markup = false;
+  // The page titles and the contents page name each page's text (and part),
+  // and the contents page lists every page, with words or without.
+  bool name_texts = false;
 };
 
 struct run_values {

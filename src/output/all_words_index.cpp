@@ -1,5 +1,6 @@
 #include "output/all_words_index.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -13,6 +14,10 @@ namespace docbase {
 namespace {
 
 constexpr const char* word_groups = "word_groups.txt";
+
+std::uint64_t index_of(std::string_view word_id) {
+  return word_id.size() > 2 ? static_cast<std::uint64_t>(leading_number(word_id.substr(2))) : 0;
+}
 
 // The link to a word's entry in one group's key-word index page, with the
 // number of its occurrences in that group's pages.
@@ -34,7 +39,63 @@ bool three_or_more_occurrences() {
   return occurrences >= 3;
 }
 
+// Opens a part and writes what stands before its words: index.htm begins
+// with a link to every part, the others with a link to index.htm.
+void begin_part(record_writer& index, const index_part_files& parts, std::size_t part) {
+  index.open_for_output(parts.name(part));
+  index.mark_finished_page();
+  write_head_lines(index, "index of key words");
+  if (parts.count() > 1) {
+    if (part == 0) {
+      for (std::size_t k = 0; k < parts.count(); ++k)
+        index.write_line("<a href=\"", parts.name(k), "\">part ", std::to_string(k + 1), ": ", parts.first_word(k),
+                         "</a> &ndash; ", parts.last_word(k), "<br>");
+    } else {
+      index.write_line("<a href=\"index.htm\">The parts of the index of all words</a><br><br>");
+    }
+  }
+  write_description_block(index);
+  index.write_line("<br><br>");
+  index.write_line("Use a combination of two keys (CTRL + F) to search.");
+  index.write_line("<br><br>");
+}
+
+void end_part(record_writer& index) {
+  index.write_line("</body>");
+  index.write_line("</html>");
+  index.close();
+}
+
 }  // namespace
+
+index_part_files::index_part_files() {
+  record_reader file;
+  file.open_for_reading("index_parts.txt");
+  std::array<std::string_view, 4> fields;  // first index, last index, first word, last word
+  while (!file.at_end_of_file()) {
+    file.read_record(fields);
+    firsts_.push_back(static_cast<std::uint64_t>(leading_number(fields[0])));
+    names_.push_back(names_.empty() ? "index.htm" : "index_" + std::to_string(names_.size() + 1) + ".htm");
+    first_words_.emplace_back(fields[2]);
+    last_words_.emplace_back(fields[3]);
+  }
+  if (names_.empty()) {
+    firsts_.push_back(0);
+    names_.push_back("index.htm");
+    first_words_.emplace_back();
+    last_words_.emplace_back();
+  }
+}
+
+std::size_t index_part_files::part_of(std::uint64_t index) const {
+  auto after = std::upper_bound(firsts_.begin(), firsts_.end(), index);
+  return after == firsts_.begin() ? 0 : static_cast<std::size_t>(after - firsts_.begin() - 1);
+}
+
+const std::string& index_part_files::file_of(std::string_view word_id) const {
+  if (names_.size() == 1) return names_.front();
+  return names_[part_of(index_of(word_id))];
+}
 
 // A word's records in word_groups.txt stand together, one per group in group
 // order, each with the word's form in reading order.
@@ -42,37 +103,40 @@ void write_all_words_index() {
   const bool three_or_more = three_or_more_occurrences();
   write_progress(70);
 
+  const index_part_files parts;
   record_writer index;
-  index.open_for_output("index.htm");
-  index.mark_finished_page();
-  write_head_lines(index, "index of key words");
-  write_description_block(index);
-  index.write_line("<br><br>");
-  index.write_line("Use a combination of two keys (CTRL + F) to search.");
-  index.write_line("<br><br>");
+  std::size_t part = 0;
+  begin_part(index, parts, part);
 
   record_reader table;
   table.open_for_reading(word_groups);
   std::array<std::string_view, 4> fields;  // word id, group, occurrences, word
   std::string word_id;
   bool first = true;
+  bool first_of_part = true;
   while (!table.at_end_of_file()) {
     table.read_record(fields);
-    if (first) {
-      if (three_or_more) write_progress(80);
-    } else if (fields[0] != word_id) {
-      index.write_line("<br>");
+    if (first && three_or_more) write_progress(80);
+    const bool new_word = first || fields[0] != word_id;
+    if (new_word && parts.count() > 1) {
+      const std::size_t its_part = parts.part_of(index_of(fields[0]));
+      if (its_part != part) {
+        end_part(index);
+        part = its_part;
+        begin_part(index, parts, part);
+        first_of_part = true;
+      }
     }
-    if (first || fields[0] != word_id) {
+    if (new_word) {
+      if (!first_of_part) index.write_line("<br>");
       index.write_line(fields[3]);
       word_id = fields[0];
     }
     first = false;
+    first_of_part = false;
     write_entry(index, fields[0], fields[1], fields[2]);
   }
-  index.write_line("</body>");
-  index.write_line("</html>");
-  index.close();
+  end_part(index);
 }
 
 }  // namespace docbase

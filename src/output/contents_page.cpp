@@ -1,8 +1,10 @@
 #include "output/contents_page.h"
 
+#include <array>
 #include <string>
 
 #include "ground/record_file.h"
+#include "ground/run_values.h"
 #include "output/html_blocks.h"
 
 namespace docbase {
@@ -14,10 +16,23 @@ void write_contents_page() {
   write_description_block(contents);
   contents.write_line("<br>");
   record_reader list;
-  list.open_for_reading("group_page_all_sort.txt");
-  while (!list.at_end_of_file()) {
-    std::string_view page = list.read_line();
-    contents.write_line("<a href=\"", page, "\"><span id = \"", page, "\" >", page, "</span></a><br>");
+  if (the_run().front_door.name_texts) {
+    // Every page, with words or without, and after its link the name of its
+    // text and part.
+    list.open_for_reading("page_labels.txt");
+    std::array<std::string_view, 2> fields;  // page, name
+    while (!list.at_end_of_file()) {
+      list.read_record(fields);
+      const std::string_view page = fields[0];
+      contents.write_line("<a href=\"", page, "\"><span id = \"", page, "\" >", page, "</span></a>",
+                          fields[1].empty() ? "" : " ", fields[1], "<br>");
+    }
+  } else {
+    list.open_for_reading("group_page_all_sort.txt");
+    while (!list.at_end_of_file()) {
+      std::string_view page = list.read_line();
+      contents.write_line("<a href=\"", page, "\"><span id = \"", page, "\" >", page, "</span></a><br>");
+    }
   }
   contents.write_line("<br><br>");
   contents.write_line("</body>");

@@ -4,11 +4,18 @@
 
 namespace docbase {
 
-group_word_reader::group_word_reader(int group) {
+word_records::word_records() {
   record_reader list;
   list.open_for_reading("group_page_all.txt");
   while (!list.at_end_of_file()) pages_.emplace_back(list.read_line());
   records_.open_for_reading("wrd_01.txt");
+}
+
+group_word_reader::group_word_reader(int group) : own_(std::make_unique<word_records>()), records_(*own_) {
+  numbers_.open("wrd_24_" + std::to_string(group) + ".txt");
+}
+
+group_word_reader::group_word_reader(int group, word_records& records) : records_(records) {
   numbers_.open("wrd_24_" + std::to_string(group) + ".txt");
 }
 
@@ -16,10 +23,12 @@ bool group_word_reader::next(group_word& word) {
   std::array<std::uint64_t, 5> numbers;  // place, word, occurrence, next page, last on page
   if (!numbers_.next(numbers)) return false;
   // The records between two word records are no words; each is one line.
-  for (; place_ < numbers[0] && !records_.at_end_of_file(); ++place_) records_.read_line();
-  if (records_.at_end_of_file()) return false;
-  records_.read_record(fields_);  // word, page, line, column, word
-  ++place_;
+  record_reader& records = records_.records_;
+  std::uint64_t& place = records_.place_;
+  for (; place < numbers[0] && !records.at_end_of_file(); ++place) records.read_line();
+  if (place > numbers[0] || records.at_end_of_file()) return false;
+  records.read_record(fields_);  // word, page, line, column, word
+  ++place;
   word_id_.assign("id");
   append_zero_padded(word_id_, numbers[1], 8);
   occurrence_.clear();
@@ -30,7 +39,8 @@ bool group_word_reader::next(group_word& word) {
   word.word = fields_[0];
   word.word_id = word_id_;
   word.occurrence = occurrence_;
-  word.next_page = numbers[3] > 0 && numbers[3] <= pages_.size() ? std::string_view(pages_[numbers[3] - 1]) : "";
+  const std::vector<std::string>& pages = records_.pages_;
+  word.next_page = numbers[3] > 0 && numbers[3] <= pages.size() ? std::string_view(pages[numbers[3] - 1]) : "";
   word.occurrence_number = numbers[2];
   word.last_on_page = numbers[4];
   return true;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,16 +30,33 @@ struct group_word {
   std::uint64_t last_on_page = 0;
 };
 
+// The records of wrd_01.txt and the names of the pages, read on from group to
+// group: the groups of one run, read in their order through one of these,
+// read wrd_01.txt once.
+class word_records {
+ public:
+  word_records();
+
+ private:
+  friend class group_word_reader;
+  std::vector<std::string> pages_;
+  record_reader records_;
+  std::uint64_t place_ = 0;
+};
+
 class group_word_reader {
  public:
+  // Reads the group's records from a reading of wrd_01.txt of its own.
   explicit group_word_reader(int group);
+  // Reads them on from records, which no earlier reader has taken past the
+  // group's first record.
+  group_word_reader(int group, word_records& records);
   // The next word record of the group; false after the last.
   bool next(group_word& word);
 
  private:
-  std::vector<std::string> pages_;
-  record_reader records_;
-  std::uint64_t place_ = 0;
+  std::unique_ptr<word_records> own_;
+  word_records& records_;
   coded_reader<5> numbers_;
   std::array<std::string_view, 5> fields_;
   std::string word_id_;

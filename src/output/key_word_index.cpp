@@ -6,6 +6,7 @@
 
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "output/all_words_index.h"
 #include "output/contents_page.h"
 #include "output/html_blocks.h"
 
@@ -30,13 +31,14 @@ void write_entry_head(record_writer& index, const record_run& run, std::string_v
                    "</a>&nbsp;&nbsp;&nbsp; (", run.page, ", ", run.records, ")", line_end);
 }
 
-void write_entry(record_writer& index, const record_run& run, const std::string& group) {
+void write_entry(record_writer& index, const record_run& run, const std::string& group,
+                 const index_part_files& index_parts) {
   const std::string& program_site = the_run().program_site;
   index.write_line("<br>");
   write_entry_head(index, run, "");
   index.write_line("&nbsp;&nbsp;<a href=\"s_", group, ".htm#", run.word_id, "_", run.occurrence_number, "\">s_", group,
                    "</a>");
-  index.write_line("&nbsp;&nbsp;<a href=\"index.htm#", run.word_id, "\"> index</a>");
+  index.write_line("&nbsp;&nbsp;<a href=\"", index_parts.file_of(run.word_id), "#", run.word_id, "\"> index</a>");
   index.write_line("&nbsp;&nbsp;<a href=\"files_list.htm#", run.page, "\"> Content </a>");
   if (!program_site.empty()) {
     index.write_line("&nbsp;&nbsp; <a href=\"", search_base, "/search?q=", run.word, " site:", program_site, "\"> ",
@@ -65,10 +67,11 @@ void write_key_word_index_page(int group) {
   record_run run;
   bool holding = false;
   int& entry_count = the_run().key_word_entry_count;
+  const index_part_files index_parts;
   while (!words.at_end_of_file()) {
     words.read_record(fields);
     if (holding) {
-      write_entry(index, run, group_text);
+      write_entry(index, run, group_text, index_parts);
       if (++entry_count > 100) {
         write_promotional_block(index);
         entry_count = 0;

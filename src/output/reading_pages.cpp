@@ -42,13 +42,14 @@ enum class finish_cause { next_page, end_of_group };
 // Rewrites the pages of one group, one page and one page line at a time.
 class reading_page_writer {
  public:
-  explicit reading_page_writer(int group) : group_(group), group_text_(std::to_string(group)) {
+  reading_page_writer(int group, word_records* records)
+      : group_(group), group_text_(std::to_string(group)), records_(records) {
     neighbours_.load(contents_list);
     find_word_ = the_run().find_word == 1;
   }
 
   void write_pages() {
-    group_word_reader words(group_);
+    group_word_reader words = records_ != nullptr ? group_word_reader(group_, *records_) : group_word_reader(group_);
     group_word record;
     while (words.next(record)) {
       long long line_number = leading_number(record.line);
@@ -176,6 +177,7 @@ class reading_page_writer {
 
   int group_;
   std::string group_text_;
+  word_records* records_;
   bool find_word_ = false;
   neighbour_index neighbours_;
   record_reader page_;
@@ -216,7 +218,7 @@ void keep_group_copies() {
   run_shell("copy wrd_24\\*.txt > out_null.list", copy_method::links);
 }
 
-void write_reading_pages(int group) { reading_page_writer(group).write_pages(); }
+void write_reading_pages(int group, word_records* records) { reading_page_writer(group, records).write_pages(); }
 
 bool is_body_start_line(std::string_view line) {
   std::string lower = lower_ascii(line);

@@ -12,6 +12,8 @@
 
 namespace docbase {
 
+class word_records;
+
 // Keeps a copy of the group word files in the folder wrd_24.
 void keep_group_copies();
 
@@ -19,7 +21,9 @@ void keep_group_copies();
 // (wrd_24_[g].txt); each reading page is made in [page stem]_02.htm, which
 // then takes the page's name. A group word file without records rewrites
 // nothing.
-void write_reading_pages(int group);
+// With records, the group's records are read on from there (the groups of a
+// run in their order), else from a reading of wrd_01.txt of its own.
+void write_reading_pages(int group, word_records* records = nullptr);
 
 // True when the first "body" of the line (any letter case) follows a "<" with
 // nothing but blanks between them.

@@ -6,6 +6,7 @@
 #include "ground/bytes.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "output/all_words_index.h"
 #include "output/group_words.h"
 #include "output/html_blocks.h"
 
@@ -16,10 +17,11 @@ namespace {
 constexpr std::size_t phrase_slots = 28;
 
 void write_link_block(record_writer& search, const std::string& group, const std::string& first_word_id,
-                      const std::string& page, const std::string& phrase, const std::string& target_site) {
+                      const std::string& page, const std::string& phrase, const std::string& target_site,
+                      const index_part_files& index_parts) {
   const run_values& run = the_run();
   search.write_line("<a href=\"i_", group, ".htm#", first_word_id, "\">i_", group, "</a>");
-  search.write_line("&nbsp <a href=\"index.htm#", first_word_id, "\">index</a>");
+  search.write_line("&nbsp <a href=\"", index_parts.file_of(first_word_id), "#", first_word_id, "\">index</a>");
   search.write_line("&nbsp <a href=\"files_list.htm#", page, "\"> Content (", page, ")</a>");
   if (!target_site.empty()) {
     search.write_line("&nbsp <a href=\"", search_base, "/search?q=", phrase, " site:", target_site, "\"> ", target_site,
@@ -76,7 +78,7 @@ std::string search_phrase::text(const random_fraction& next_random) const {
 
 double seeded_fractions::operator()() { return static_cast<double>(generator_()) / 4294967296.0; }
 
-void write_word_search_page(int group) {
+void write_word_search_page(int group, word_records* records) {
   const std::string group_text = std::to_string(group);
   record_writer search;
   search.open_for_output("s_" + group_text + ".htm");
@@ -89,7 +91,8 @@ void write_word_search_page(int group) {
   const std::string target_site = escape_html(the_run().target_site);
   seeded_fractions fractions;
   const random_fraction next_random = [&fractions] { return fractions(); };
-  group_word_reader words(group);
+  group_word_reader words = records != nullptr ? group_word_reader(group, *records) : group_word_reader(group);
+  const index_part_files index_parts;
   group_word record;
   std::string page;
   std::string line;
@@ -99,7 +102,7 @@ void write_word_search_page(int group) {
   while (words.next(record)) {
     if (in_line && (record.page != page || record.line != line)) {
       search.write_line("<br>");
-      write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), target_site);
+      write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), target_site, index_parts);
       in_line = false;
     }
     if (!in_line) {
@@ -119,7 +122,7 @@ void write_word_search_page(int group) {
   }
   if (in_line) {
     search.write_line("<br>");
-    write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), target_site);
+    write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), target_site, index_parts);
   }
   search.write_line("</body> <br>");
   search.write_line("</html> <br>");

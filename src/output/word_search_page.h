@@ -11,8 +11,12 @@
 
 namespace docbase {
 
+class word_records;
+
 // Writes s_[g].htm from the group word file wrd_24_[g].txt.
-void write_word_search_page(int group);
+// With records, the group's records are read on from there (the groups of a
+// run in their order), else from a reading of wrd_01.txt of its own.
+void write_word_search_page(int group, word_records* records = nullptr);
 
 // A number r with 0 <= r < 1.
 using random_fraction = std::function<double()>;

@@ -74,19 +74,33 @@ bool copy_into_work_folder(const std::string& name, const std::string& safe_name
   return copy_file(source, "txt_wrk\\" + safe_name, false).copied;
 }
 
-void take_in_directly(const std::string& name, std::string_view reason) {
+// The names of the texts in txt_in by their names in txt_wrk, as a page shows
+// them.
+using text_names = std::map<std::string, std::string>;
+
+// A text's name as a page shows it, a control byte as "?".
+std::string shown_name(std::string_view name) {
+  std::string shown = escape_html(name);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32) c = '?';
+  return shown;
+}
+
+void take_in_directly(const std::string& name, std::string_view reason, text_names& names) {
   std::string safe_name = fitting_name(safe_text_name(name));
-  if (copy_into_work_folder(name, safe_name, false))
+  if (copy_into_work_folder(name, safe_name, false)) {
     notice("txt_in: a text whose name " + std::string(reason) + " is taken in as " + safe_name);
-  else
+    names[safe_name] = shown_name(name);
+  } else {
     notice("txt_in: a text whose name " + std::string(reason) + " could not be copied to " + safe_name);
+  }
 }
 
 // The wildcard copy cannot bring over every text: a name that no command line
 // can address (a backslash, a double quote or a control byte) is passed over,
 // and of names that differ only in letter case one file is left, holding one
 // of the texts. Those texts are copied here directly, under free safe names.
-void take_in_what_the_copy_missed() {
+void take_in_what_the_copy_missed(text_names& names) {
   folder_listing listing = read_folder("txt_in");
   std::vector<std::string> unaddressable;
   for (const std::string& name : listing.unaddressable)
@@ -95,7 +109,7 @@ void take_in_what_the_copy_missed() {
       if (probe.open("txt_in", name)) unaddressable.push_back(name);
     }
   for (const std::string& name : unaddressable) {
-    take_in_directly(name, "holds a backslash, a double quote or a control byte");
+    take_in_directly(name, "holds a backslash, a double quote or a control byte", names);
     ++the_run().input_file_count;
   }
 
@@ -103,6 +117,7 @@ void take_in_what_the_copy_missed() {
   for (const folder_entry& entry : listing.entries)
     if (!entry.is_folder && ends_with_text_extension(entry.name))
       by_folded_name[lower_ascii(entry.name)].push_back(entry.name);
+  text_names& taken = names;
   for (auto& [folded, names] : by_folded_name) {
     if (names.size() < 2) continue;
     std::sort(names.begin(), names.end());
@@ -116,8 +131,9 @@ void take_in_what_the_copy_missed() {
     auto keeper = std::find(names.begin(), names.end(), copied_name);
     if (keeper == names.end()) keeper = names.begin();
     copy_into_work_folder(*keeper, copied_name, true);
+    taken[copied_name] = shown_name(*keeper);
     for (const std::string& name : names)
-      if (name != *keeper) take_in_directly(name, "differs from another only in letter case");
+      if (name != *keeper) take_in_directly(name, "differs from another only in letter case", taken);
   }
 }
 
@@ -148,7 +164,8 @@ std::string safe_text_name(std::string_view line) {
 
 void intake_texts() {
   run_shell("copy txt_in\\*.txt txt_wrk\\ > out_null.list");
-  take_in_what_the_copy_missed();
+  text_names names;
+  take_in_what_the_copy_missed(names);
   run_shell("dir /b txt_wrk\\*.txt > txt_wrk.list");
   record_reader list;
   list.open_for_reading("txt_wrk.list");
@@ -158,10 +175,24 @@ void intake_texts() {
     std::string new_name = safe_text_name(line);
     // The name as listed, so that a name with blanks at its start is renamed
     // too rather than looked for under a name it does not have.
-    if (new_name != line || too_long(new_name)) run_shell("rename \"txt_wrk\\" + line + "\" " + fitting_name(new_name));
+    std::string taken_as = line;
+    if (new_name != line || too_long(new_name)) {
+      taken_as = fitting_name(new_name);
+      run_shell("rename \"txt_wrk\\" + line + "\" " + taken_as);
+    }
+    if (!names.count(taken_as)) names[taken_as] = names.count(line) ? names[line] : shown_name(line);
   }
   list.close();
   run_shell("dir /b txt_wrk\\*.txt > txt_wrk.list");
+  // The page titles and the contents page name the texts as the user did:
+  // text_names.txt, a record file of the name of each text in txt_wrk and its
+  // name in txt_in, escaped for a page.
+  if (the_run().front_door.name_texts) {
+    record_writer file;
+    file.open_for_output("text_names.txt");
+    for (const auto& [taken_as, name] : names) file.write_record({taken_as, name});
+    file.close();
+  }
 }
 
 }  // namespace docbase

@@ -1,5 +1,8 @@
 #include "pages/page_list.h"
 
+#include <array>
+#include <unordered_map>
+
 #include "ground/bytes.h"
 #include "ground/console.h"
 #include "ground/record_file.h"
@@ -65,10 +68,38 @@ long long build_page_list() {
   return entries;
 }
 
+namespace {
+
+// The titles of the texts' pages by their names in the page list (the
+// converter's text_pages.txt: page name, title).
+std::unordered_map<std::string, std::string> page_titles() {
+  std::unordered_map<std::string, std::string> titles;
+  record_reader file;
+  file.open_for_reading("htm_wrk\\text_pages.txt");
+  std::array<std::string_view, 2> fields;
+  while (!file.at_end_of_file()) {
+    file.read_record(fields);
+    titles[lower_ascii(fields[0])] = std::string(fields[1]);
+  }
+  return titles;
+}
+
+}  // namespace
+
 void normalise_pages(int width) {
   record_reader list;
   list.open_for_reading("dir_01.txt");
   long long n = 0;
+  // Where the texts are named, page_labels.txt holds every numbered page, in
+  // page order, with the name of its text and part ("" for the promotional
+  // page): a record file of two fields.
+  const bool name_texts = the_run().front_door.name_texts;
+  record_writer labels;
+  std::unordered_map<std::string, std::string> titles;
+  if (name_texts) {
+    titles = page_titles();
+    labels.open_for_output("page_labels.txt");
+  }
   while (!list.at_end_of_file()) {
     std::string entry = lower_ascii(list.read_line());
     if (!contains(entry, ".htm")) continue;
@@ -83,8 +114,13 @@ void normalise_pages(int width) {
     source.close();
     ++n;
     run_shell("copy " + copy_name + " " + page_number_name(n, width) + " > out_null.list");
+    if (name_texts) {
+      auto title = titles.find(entry);
+      labels.write_record({page_number_name(n, width), title == titles.end() ? std::string() : title->second});
+    }
   }
   list.close();
+  if (name_texts) labels.close();
   write_line();
 }
 

@@ -4,6 +4,7 @@
 
 #include "ground/bytes.h"
 #include "ground/console.h"
+#include "ground/page_budget.h"
 #include "ground/record_file.h"
 #include "workspace/shell.h"
 
@@ -115,7 +116,7 @@ void page_scanner::collect_words(const word_handler& found) {
   auto offer = [&](std::size_t first, std::size_t count, std::size_t column, std::size_t position) {
     word.assign(line_.substr(first - 1, count));
     column = clean_word(word, column);
-    if (word.size() >= 3) found(word, column, position);
+    if (page_bound::word_length(word) >= 3) found(word, column, position);
   };
 
   for (std::size_t i = 1; i <= length; ++i) {
@@ -170,9 +171,16 @@ void extract_words() {
     page.open_for_reading(entry);
     trace.open_for_output(entry.substr(0, entry.find(".htm")) + ".txt");
     page_scanner scanner;
+    // Where the page titles name the texts, the head of a page gives no words.
+    bool in_head = the_run().front_door.name_texts;
     while (!page.at_end_of_file()) {
       std::string_view line = page.read_line();
-      if (!scanner.take_line(line)) continue;
+      const bool scanned = scanner.take_line(line);
+      if (in_head) {
+        if (contains(lower_ascii(line), "<body")) in_head = false;
+        continue;
+      }
+      if (!scanned) continue;
       trace.write_line(separator);
       trace.write_line(line);
       line_field.clear();

@@ -8,6 +8,7 @@
 #include "ground/console.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "records/index_parts.h"
 #include "records/sort_file.h"
 #include "records/word_numbers.h"
 #include "records/word_tables.h"
@@ -29,27 +30,27 @@ struct page_places {
 }  // namespace
 
 void build_group_files() {
-  std::vector<int> groups;
-  page_grouping grouping(the_run().input_file_count);
+  std::size_t listed_pages = 0;
   {
     record_reader list;
     list.open_for_reading("group_page_all.txt");
-    while (!list.at_end_of_file()) {
-      list.read_line();
-      groups.push_back(grouping.add_page());
-    }
+    for (; !list.at_end_of_file(); ++listed_pages) list.read_line();
   }
-  const int group_count = grouping.group_count();
+  const int group_count = the_run().group_count;
   std::vector<page_places> places;
+  std::vector<int> groups;
   {
-    coded_reader<3> file;
+    coded_reader<4> file;
     file.open("word_page_places.txt");
-    std::array<std::uint64_t, 3> page;
-    while (file.next(page)) places.push_back({page[0], page[1], page[2]});
+    std::array<std::uint64_t, 4> page;
+    while (file.next(page)) {
+      places.push_back({page[0], page[1], page[2]});
+      groups.push_back(static_cast<int>(page[3]));
+    }
   }
   // Pages or records lost on the way through the work files end the run as a
   // sort that loses lines does.
-  if (places.size() != groups.size()) sort_error();
+  if (places.size() != listed_pages) sort_error();
   sort_file("group_page_all.txt", "group_page_all_sort.txt");
   write_progress(40);
 
@@ -71,7 +72,7 @@ void build_group_files() {
   }
   while (group < group_count) group_words.open(group_word_file(++group));
   group_words.close();
-  the_run().group_count = group_count;
+  settle_index_parts();
 }
 
 }  // namespace docbase

@@ -1,13 +1,17 @@
 #include "records/word_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "ground/bytes.h"
 #include "ground/coded_file.h"
 #include "ground/console.h"
 #include "ground/external_sort.h"
+#include "ground/page_budget.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
 #include "records/sort_file.h"
@@ -23,13 +27,21 @@ std::string make_word_id(std::uint64_t index) {
   return id;
 }
 
-int page_grouping::add_page() {
+void page_grouping::close_group() {
+  in_group_ = 0;
+  key_words_ = search_ = 0;
+  ++group_count_;
+}
+
+int page_grouping::add_page(std::uint64_t key_words, std::uint64_t search) {
+  if (in_group_ > 0 && ((key_word_room_ > 0 && key_words_ + key_words > key_word_room_) ||
+                        (search_room_ > 0 && search_ + search > search_room_)))
+    close_group();
   int group = group_count_;
   ++in_group_;
-  if (!first_ && in_group_ == group_size_) {
-    in_group_ = 0;
-    ++group_count_;
-  }
+  key_words_ += key_words;
+  search_ += search;
+  if (!first_ && in_group_ == group_size_) close_group();
   first_ = false;
   return group;
 }
@@ -93,6 +105,49 @@ bool field_less(std::string_view a, std::string_view b) {
   return static_cast<unsigned char>(a[common]) < '"';
 }
 
+// What a page's words will take of its group's key-word index page (an entry
+// per word of the page) and word search page (a word line and link block per
+// text line), estimated from above.
+class page_shares {
+ public:
+  void begin_page(std::size_t page_name_bytes) {
+    page_name_bytes_ = page_name_bytes;
+    keys_.clear();
+    key_words_ = search_ = 0;
+    words_ = 0;
+  }
+  void add_word(const std::string& key, std::size_t word_bytes, std::string_view line) {
+    if (keys_.insert(key).second) key_words_ += page_bound::key_word_entry(word_bytes, page_name_bytes_);
+    if (words_ == 0 || line != line_) {
+      end_line();
+      line_.assign(line);
+      first_word_bytes_ = word_bytes;
+    }
+    ++words_;
+    word_bytes_ += word_bytes;
+  }
+  std::uint64_t key_words() const { return key_words_; }
+  std::uint64_t search() {
+    end_line();
+    return search_;
+  }
+
+ private:
+  void end_line() {
+    search_ += page_bound::search_line(words_, word_bytes_, first_word_bytes_, page_name_bytes_);
+    words_ = word_bytes_ = 0;
+  }
+
+  std::size_t page_name_bytes_ = 0;
+  std::unordered_set<std::string> keys_;
+  std::uint64_t key_words_ = 0;
+  std::uint64_t search_ = 0;
+  std::string line_;
+  std::size_t words_ = 0;
+  std::size_t word_bytes_ = 0;
+  std::size_t first_word_bytes_ = 0;
+};
+
 // The pages that have words, in reading order, and the group of each.
 struct page_table {
   std::vector<std::string> names;
@@ -118,14 +173,22 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
   page_list.open_for_output("group_page_all.txt");
   coded_writer page_places;
   page_places.open("word_page_places.txt");
-  page_grouping grouping(the_run().input_file_count);
+  const std::uint64_t budget = page_bound::budget();
+  auto room = [budget](std::size_t frame) -> std::uint64_t { return budget > frame ? budget - frame : 1; };
+  page_grouping grouping = budget == 0 ? page_grouping(the_run().input_file_count)
+                                       : page_grouping(the_run().input_file_count, room(page_bound::key_word_frame()),
+                                                       room(page_bound::search_frame()));
   std::array<std::string_view, 5> fields;  // word, page, line, column, word
   std::string key;
   std::string record;
   scan_counts counts;
   std::uint64_t page_first = 0, page_end = 0, page_words = 0;
+  page_shares shares;
   auto end_page = [&] {
-    if (page_words > 0) page_places.add({page_first, page_end, page_words});
+    if (page_words == 0) return;
+    int group = budget == 0 ? grouping.add_page() : grouping.add_page(shares.key_words(), shares.search());
+    pages.groups.push_back(group);
+    page_places.add({page_first, page_end, page_words, static_cast<std::uint64_t>(group)});
   };
   for (; !words.at_end_of_file(); ++counts.places) {
     words.read_record(fields);
@@ -138,11 +201,12 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
         throw std::runtime_error("wrd_01.txt: page " + std::string(page) + " out of order");
       end_page();
       pages.names.emplace_back(page);
-      pages.groups.push_back(grouping.add_page());
       page_list.write_line(page);
       page_first = counts.places;
       page_words = 0;
+      if (budget > 0) shares.begin_page(page.size());
     }
+    if (budget > 0) shares.add_word(key, fields[0].size(), fields[2]);
     record.clear();
     append_sort_record(record, key, pages.names.size() - 1, static_cast<std::uint64_t>(leading_number(fields[2])),
                        fields[0], static_cast<std::uint64_t>(leading_number(fields[3])), counts.places);
@@ -191,7 +255,24 @@ class key_order_pass {
       : pages_(pages),
         numbers_(words_end, the_run().limits.word_number_chunk),
         on_page_("word_page_run.txt", the_run().limits.page_run_entries),
-        word_pages_(static_cast<std::size_t>(pages.group_count)) {
+        word_pages_() {
+    // A few groups' files are open side by side to the end of the pass,
+    // gathering no more than about 32 MiB together. Past that many groups
+    // (under a page budget) their lines go through a sort by group instead,
+    // and the files are written one after another, so that the files open at
+    // once and the memory stay bounded however many groups there are.
+    const auto groups = static_cast<std::size_t>(pages.group_count);
+    if (groups <= most_open_group_files) {
+      const std::size_t flush_size = std::min(std::size_t{1} << 20, (std::size_t{32} << 20) / groups);
+      word_pages_.reserve(groups);
+      for (std::size_t group = 0; group < groups; ++group) word_pages_.emplace_back(flush_size);
+    } else {
+      sort_plan plan;
+      plan.order = line_order::bytes;
+      plan.run_bytes = the_run().limits.sort_run_bytes;
+      plan.run_name = [](std::size_t run) { return "word_pages_run_" + std::to_string(run) + ".txt"; };
+      by_group_ = std::make_unique<external_sort>(plan);
+    }
     word_groups_.open_for_output("word_groups.txt");
   }
 
@@ -222,6 +303,7 @@ class key_order_pass {
       if (!word_pages_[group].is_open()) open_word_pages(group);
       word_pages_[group].close();
     }
+    if (by_group_) write_sorted_word_pages();
     word_groups_.close();
     numbers_.close();
   }
@@ -244,8 +326,24 @@ class key_order_pass {
       numbers_.set(index, {word_index_, static_cast<std::uint32_t>(number), next_page, last});
     });
     std::size_t group = static_cast<std::size_t>(group_ - 1);
-    if (!word_pages_[group].is_open()) open_word_pages(group);
-    std::string& text = word_pages_[group].text();
+    if (by_group_) {
+      // The group, then the order of arrival, in codes that sort as numbers.
+      line_.clear();
+      append_code(line_, group + 1, group_code);
+      append_code(line_, sequence_++, sequence_code);
+      append_word_page(line_);
+      by_group_->add(line_);
+    } else {
+      if (!word_pages_[group].is_open()) open_word_pages(group);
+      append_word_page(word_pages_[group].text());
+      word_pages_[group].end_line();
+    }
+    if (!word_first_.set) word_first_ = page_first_;
+    group_records_ += on_page_count_;
+  }
+
+  // The record of the word on the page in word_pages_[g].txt.
+  void append_word_page(std::string& text) const {
     text += '"';
     text += word_id_;
     text += "\",\"";
@@ -257,9 +355,25 @@ class key_order_pass {
     text += "\",\"";
     append_decimal(text, on_page_count_);
     text += '"';
-    word_pages_[group].end_line();
-    if (!word_first_.set) word_first_ = page_first_;
-    group_records_ += on_page_count_;
+  }
+
+  // The sorted lines into the files of their groups, one file after another.
+  void write_sorted_word_pages() {
+    record_writer file;
+    std::uint64_t open_group = 0;
+    auto next_file = [&] {
+      if (file.is_open()) file.close();
+      ++open_group;
+      file.open_for_output("word_pages_" + std::to_string(open_group) + ".txt");
+    };
+    by_group_->finish([&](std::string_view line) {
+      const std::uint64_t group = read_code(line.data(), group_code);
+      while (open_group < group) next_file();
+      file.write_line(line.substr(group_code + sequence_code));
+      return true;
+    });
+    while (open_group < static_cast<std::uint64_t>(pages_.group_count)) next_file();
+    file.close();
   }
 
   void end_group() {
@@ -289,7 +403,12 @@ class key_order_pass {
   const page_table& pages_;
   word_number_writer numbers_;
   spilled_pairs on_page_;
+  static constexpr std::size_t most_open_group_files = 64;
+  static constexpr int group_code = 3, sequence_code = 5;
   std::vector<record_writer> word_pages_;
+  std::unique_ptr<external_sort> by_group_;
+  std::string line_;
+  std::uint64_t sequence_ = 0;
   record_writer word_groups_;
 
   std::uint64_t position_ = 0;
@@ -317,6 +436,7 @@ void build_word_tables() {
   const scan_counts counts = scan_words(pages, sorter);
   write_progress(20);
 
+  the_run().group_count = pages.group_count;
   key_order_pass pass(pages, counts.words_end);
   sorter.finish([&](std::string_view line) {
     pass.take(line);

@@ -23,7 +23,7 @@ namespace docbase {
 // - word_page_places.txt: a coded file (ground/coded_file.h) of a line per
 //   page of group_page_all.txt: the place in wrd_01.txt (counting every
 //   record from 0) of the page's first word record, the place after its last,
-//   and the number of its word records;
+//   the number of its word records, and the page's group;
 // - the numbers of every word record by its place (records/word_numbers.h);
 // - word_pages_[g].txt for every group g: a record file of one record per word
 //   and page of the group, in word id order, then page order: word id, page,
@@ -34,7 +34,12 @@ namespace docbase {
 //   id order, then group order: word id, group number, the number of the
 //   word's occurrences in the group's pages, and the word as its first
 //   occurrence in reading order has it.
-// Prints "processed 20%" and "processed 30%".
+// Sets group_count. Prints "processed 20%" and "processed 30%".
+//
+// Pages are grouped by the input file count; with a page budget a group also
+// closes before a page whose words would take the group's key-word index page
+// or word search page past the budget (estimated from above, with the
+// bounds of ground/page_budget.h).
 void build_word_tables();
 
 // The word with A-Z lowered; what words are told apart by.
@@ -45,18 +50,28 @@ std::string make_word_id(std::uint64_t index);
 
 // The groups of the pages that have words, in reading order: a group takes
 // group_size pages, the first page counted but not compared with the size.
-// Returns each page's group (from 1); with no page, one empty group.
+// Returns each page's group (from 1); with no page, one empty group. With
+// room given (not 0), a group that holds pages also closes before a page
+// whose key-word index share or word search share would take the group's
+// sum past its room.
 class page_grouping {
  public:
-  explicit page_grouping(long long group_size) : group_size_(group_size) {}
+  explicit page_grouping(long long group_size, std::uint64_t key_word_room = 0, std::uint64_t search_room = 0)
+      : group_size_(group_size), key_word_room_(key_word_room), search_room_(search_room) {}
   // The group of the next page.
-  int add_page();
+  int add_page(std::uint64_t key_words = 0, std::uint64_t search = 0);
   // The number of groups made so far (a group just closed counts, empty).
   int group_count() const { return group_count_; }
 
  private:
+  void close_group();
+
   long long group_size_;
+  std::uint64_t key_word_room_;
+  std::uint64_t search_room_;
   long long in_group_ = 0;
+  std::uint64_t key_words_ = 0;
+  std::uint64_t search_ = 0;
   int group_count_ = 1;
   bool first_ = true;
 };

@@ -10,6 +10,7 @@
 #include "ground/run_values.h"
 #include "ground/side_by_side.h"
 #include "output/all_words_index.h"
+#include "output/group_words.h"
 #include "output/key_word_index.h"
 #include "output/reading_pages.h"
 #include "output/word_search_page.h"
@@ -103,12 +104,15 @@ void run() {
     run_side_by_side(
         [] {
           keep_group_copies();
-          for (int group = 1; group <= the_run().group_count; ++group) write_reading_pages(group);
+          // One reading of the word records for all groups in turn.
+          word_records records;
+          for (int group = 1; group <= the_run().group_count; ++group) write_reading_pages(group, &records);
         },
         [] {
+          word_records records;
           for (int group = 1; group <= the_run().group_count; ++group) {
             write_key_word_index_page(group);
-            write_word_search_page(group);
+            write_word_search_page(group, &records);
           }
         });
   });

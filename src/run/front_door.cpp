@@ -14,6 +14,7 @@
 #include "ground/bytes.h"
 #include "ground/console.h"
 #include "ground/disk.h"
+#include "ground/page_budget.h"
 #include "ground/run_values.h"
 #include "run/driver.h"
 
@@ -47,14 +48,7 @@ std::string output_path(std::string path, int& error) {
   return parent == "/" ? "/" + name : parent + "/" + name;
 }
 
-std::string size_text(std::uint64_t bytes) {
-  char text[32];
-  if (bytes >= (std::uint64_t{1} << 20))
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
-  else
-    std::snprintf(text, sizeof text, "%.1f KiB", static_cast<double>(bytes) / (1 << 10));
-  return text;
-}
+std::string size_text(std::uint64_t bytes) { return page_bound::size_text(bytes); }
 
 // A site for the searches: no blank, quote, angle bracket or control byte,
 // so that it stands in a link as typed. Empty is no site.
@@ -106,6 +100,13 @@ std::string run_stages(const front_door_options& options, const char* start_path
   values = run_values{};
   values.start_path = start_path;
   values.front_door = {true, options.yes, options.target_site};
+  // The console program's base, or one that opens in a browser at any size
+  // and shows every text as written.
+  if (!options.as_console) {
+    values.front_door.max_page_size = options.max_page_size;
+    values.front_door.escape_markup = options.escape_markup;
+    values.front_door.name_texts = true;
+  }
   disk::forget_made_entries();
   try {
     run();
@@ -246,7 +247,7 @@ int make_document_base(const front_door_options& options, const char* start_path
   if (reason.empty() && stop_is_requested()) reason = stop_reason();
   if (reason.empty()) reason = clash_with_texts(output, options.output, texts, text_names);
   if (reason.empty()) {
-    made = disk::outside::measure(work + "/htm_out");
+    made = disk::outside::measure(work + "/htm_out", options.as_console ? 0 : options.max_page_size);
     write_before_swap_for_tests(output);
     const std::string base = work + "/htm_out";
     output_kind = disk::outside::kind_of(output, false);
@@ -295,13 +296,40 @@ int make_document_base(const front_door_options& options, const char* start_path
   char line[64];
   std::snprintf(line, sizeof line, "%.1f s", seconds.count());
   std::cout << "docbase: made " << made.files << " files (" << size_text(made.bytes) << ") in " << line << "; open "
-            << output << "/files_list.htm\n"
-            << std::flush;
+            << output << "/files_list.htm\n";
+  // Only a page made of a single text line longer than the budget, or a
+  // contents page of very many texts, passes the budget; the run says so.
+  for (const auto& [name, bytes] : made.over)
+    std::cout << "docbase: " << name << " (" << size_text(bytes) << ") is over the page budget\n";
+  std::cout << "docbase: the largest page is " << made.largest << " (" << size_text(made.largest_bytes);
+  if (!options.as_console && options.max_page_size > 0)
+    std::cout << "; page budget " << size_text(options.max_page_size);
+  std::cout << ")\n" << std::flush;
   if (output_failed()) return failure(stop_reason());
   return 0;
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> parse_page_size(const std::string& text) {
+  if (text == "none") return 0;
+  std::uint64_t value = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value > (std::uint64_t{1} << 40)) return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
+  if (i == 0) return std::nullopt;
+  const std::string unit = text.substr(i);
+  if (unit == "K" || unit == "k")
+    value <<= 10;
+  else if (unit == "M" || unit == "m")
+    value <<= 20;
+  else if (!unit.empty())
+    return std::nullopt;
+  if (value < (std::uint64_t{256} << 10)) return std::nullopt;
+  return value;
+}
 
 std::optional<front_door_options> parse_front_door_options(const std::vector<std::string>& arguments,
                                                            std::string& problem) {
@@ -312,15 +340,19 @@ std::optional<front_door_options> parse_front_door_options(const std::vector<std
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  enum : int { target_option = 256, force_option, version_option };
+  enum : int { target_option = 256, force_option, version_option, page_size_option, markup_option, as_console_option };
   static const option long_options[] = {{"output", required_argument, nullptr, 'o'},
                                         {"target", required_argument, nullptr, target_option},
                                         {"yes", no_argument, nullptr, 'y'},
                                         {"force", no_argument, nullptr, force_option},
                                         {"help", no_argument, nullptr, 'h'},
                                         {"version", no_argument, nullptr, version_option},
+                                        {"max-page-size", required_argument, nullptr, page_size_option},
+                                        {"markup", required_argument, nullptr, markup_option},
+                                        {"as-console", no_argument, nullptr, as_console_option},
                                         {nullptr, 0, nullptr, 0}};
   front_door_options options;
+  bool page_size_given = false, markup_given = false;
   opterr = 0;
   optind = 0;
   const int count = static_cast<int>(argv.size()) - 1;
@@ -333,6 +365,23 @@ std::optional<front_door_options> parse_front_door_options(const std::vector<std
       case force_option: options.force = true; break;
       case 'h': options.help = true; break;
       case version_option: options.version = true; break;
+      case page_size_option:
+        if (auto size = parse_page_size(optarg)) {
+          options.max_page_size = *size;
+          page_size_given = true;
+          break;
+        }
+        problem = std::string("--max-page-size ") + optarg + ": not a size of 256K or more (such as 2M, 512K) or none";
+        return std::nullopt;
+      case markup_option:
+        if (std::string(optarg) != "escape" && std::string(optarg) != "keep") {
+          problem = std::string("--markup ") + optarg + ": not escape or keep";
+          return std::nullopt;
+        }
+        options.escape_markup = std::string(optarg) == "escape";
+        markup_given = true;
+        break;
+      case as_console_option: options.as_console = true; break;
       case ':': problem = "option " + given + " needs a value"; return std::nullopt;
       default:
         problem = "unknown option " + (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : given);
@@ -350,6 +399,10 @@ std::optional<front_door_options> parse_front_door_options(const std::vector<std
   }
   if (options.output.empty()) {
     problem = "an empty output folder";
+    return std::nullopt;
+  }
+  if (options.as_console && (page_size_given || markup_given)) {
+    problem = "--as-console takes no --max-page-size or --markup: it makes the console program's base";
     return std::nullopt;
   }
   if (!is_web_address(options.target_site)) {
@@ -371,6 +424,17 @@ std::string front_door_usage() {
          "  -y, --yes             answer the program's questions with \"1\" (the terms of\n"
          "                        use are shown and accepted)\n"
          "      --force           replace an OUT_DIR that is not empty\n"
+         "      --max-page-size SIZE  the most bytes a page may have (default 2M; K and M\n"
+         "                        are 1024 and 1024*1024; at least 256K; none for no\n"
+         "                        limit): long texts are taken in as parts, the index\n"
+         "                        pages are made per group of texts that fits, and the\n"
+         "                        index of all words is written in parts, so that every\n"
+         "                        page opens in a browser\n"
+         "      --markup escape|keep  escape (default): the texts' &, < and > are shown\n"
+         "                        as written and tabs as blanks; keep: they act as HTML\n"
+         "      --as-console      the console program's document base, byte for byte: no\n"
+         "                        page budget, markup kept, the contents page without\n"
+         "                        the texts' names\n"
          "  -h, --help            this text\n"
          "      --version         the version\n"
          "\n"

@@ -5,6 +5,7 @@
 // output folder only once it is complete. Nothing in TEXTS_DIR, nor anywhere
 // else, is written or removed.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,18 @@ struct front_door_options {
   bool force = false;
   bool help = false;
   bool version = false;
+  // The page budget in bytes (--max-page-size; 0 for none).
+  std::uint64_t max_page_size = std::uint64_t{2} << 20;
+  // --markup escape (true) or keep.
+  bool escape_markup = true;
+  // --as-console: the console program's document base, byte for byte.
+  bool as_console = false;
 };
+
+// The bytes of a --max-page-size value: digits with an optional K or M
+// (powers of 1024, either case), or "none" for 0; nullopt when it is not one
+// of those or is below 256K.
+std::optional<std::uint64_t> parse_page_size(const std::string& text);
 
 // The options of a command line (the program's name left out), or nullopt
 // with the reason in problem for a wrong usage.

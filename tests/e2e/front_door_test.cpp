@@ -90,8 +90,8 @@ std::map<std::string, std::string> console_program_base(const fs::path& folder) 
   return tree(folder / "htm_out");
 }
 
-TEST_F(front_door_test, makes_the_console_programs_document_base_and_says_where_it_is) {
-  program_result result = docbase("--yes texts -o out");
+TEST_F(front_door_test, as_console_makes_the_console_programs_document_base_and_says_where_it_is) {
+  program_result result = docbase("--yes --as-console texts -o out");
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   // The terms of use once, accepted; plain progress lines; the last line.
@@ -100,7 +100,9 @@ TEST_F(front_door_test, makes_the_console_programs_document_base_and_says_where_
       << result.out;
   EXPECT_NE(result.out.find("docbase: 10% build_word_tables\n"), std::string::npos) << result.out;
   EXPECT_TRUE(std::regex_search(result.out, std::regex("\ndocbase: made 9 files \\([0-9.]+ KiB\\) in [0-9.]+ s; open " +
-                                                       (folder() / "out").string() + "/files_list.htm\n$")))
+                                                       (folder() / "out").string() +
+                                                       "/files_list.htm\ndocbase: the largest page is page_01\\.htm "
+                                                       "\\([0-9.]+ KiB\\)\n$")))
       << result.out;
   EXPECT_EQ(result.out.find("processed"), std::string::npos) << result.out;
 
@@ -108,6 +110,34 @@ TEST_F(front_door_test, makes_the_console_programs_document_base_and_says_where_
   std::map<std::string, std::string> expected = console_program_base(folder() / "console");
   ASSERT_EQ(expected.size(), 9u);
   EXPECT_EQ(tree("out"), expected);
+}
+
+// By default the texts show as written and are named as the user named them:
+// in the contents page, which lists every page, and in the page titles.
+TEST_F(front_door_test, names_every_text_in_the_contents_page_and_the_titles) {
+  fs::create_directory("more");
+  for (const char* name : {"alpha.txt", "Beta Notes.TXT"})
+    fs::copy_file(fs::path("texts") / name, fs::path("more") / name);
+  write_file("more/only a b.txt", "a b\n");
+  program_result result = docbase("--yes more -o out");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(std::regex_search(result.out, std::regex("\ndocbase: the largest page is page_01\\.htm \\([0-9.]+ KiB; "
+                                                       "page budget 2\\.0 MiB\\)\n$")))
+      << result.out;
+  const std::string contents = read_file("out/files_list.htm");
+  EXPECT_NE(
+      contents.find("<br>\r\n"
+                    "<a href=\"page_01.htm\"><span id = \"page_01.htm\" >page_01.htm</span></a><br>\r\n"
+                    "<a href=\"page_02.htm\"><span id = \"page_02.htm\" >page_02.htm</span></a> alpha.txt<br>\r\n"
+                    "<a href=\"page_03.htm\"><span id = \"page_03.htm\" >page_03.htm</span></a> Beta Notes.TXT<br>\r\n"
+                    "<a href=\"page_04.htm\"><span id = \"page_04.htm\" >page_04.htm</span></a> only a b.txt<br>\r\n"
+                    "<br><br>\r\n"),
+      std::string::npos)
+      << contents;
+  // The title is no word of the page: it stays plain text.
+  EXPECT_NE(read_file("out/page_03.htm").find("<br><title>\r\n<br>Beta Notes.TXT\r\n<br></title>\r\n"),
+            std::string::npos);
+  EXPECT_EQ(read_file("out/page_04.htm").find("<span"), std::string::npos);
 }
 
 TEST_F(front_door_test, an_output_folder_that_is_not_empty_is_replaced_only_when_asked_and_complete) {
@@ -199,6 +229,14 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
       {"-y --target 'a site' texts", 2, "not a web address"},
       {"-y texts -o " + std::string(300, 'n'), 1, "output path too long"},
       {"-y only_a_fifo -o empty", 1, "docbase: Subfolder txt_in is empty"},
+      // The page budget and the markup.
+      {"-y --max-page-size 255K texts", 2, "--max-page-size 255K: not a size of 256K or more"},
+      {"-y --max-page-size 2G texts", 2, "not a size"},
+      {"-y --max-page-size= texts", 2, "not a size"},
+      {"-y --markup html texts", 2, "--markup html: not escape or keep"},
+      {"-y --as-console --markup keep texts", 2, "--as-console takes no --max-page-size or --markup"},
+      {"-y --max-page-size 262144 --markup keep texts -o form6", 0, ""},
+      {"-y --max-page-size none texts -o form7", 0, ""},
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -206,7 +244,7 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_NE(result.err.find(c.err), std::string::npos) << result.err;
   }
-  for (const char* made : {"form1", "form2", "form3", "=form4", "form5"})
+  for (const char* made : {"form1", "form2", "form3", "=form4", "form5", "form6", "form7"})
     EXPECT_TRUE(fs::exists(fs::path(made) / "files_list.htm")) << made;
   EXPECT_TRUE(docbase("--help").out.starts_with("Usage: docbase [options] TEXTS_DIR\n"));
   EXPECT_EQ(docbase("--version").out, std::string("docbase ") + DOCBASE_VERSION + "\n");

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ground/console.h"
 #include "output_fixture.h"
+#include "records/index_parts.h"
 
 namespace docbase::testing {
 namespace {
@@ -81,6 +84,55 @@ TEST_F(all_words_index_test, no_words_give_the_head_and_the_closing_lines) {
   std::vector<std::string> expected = index_head();
   append(expected, {"</body>", "</html>"});
   EXPECT_EQ(read_file("index.htm"), crlf(expected));
+}
+
+// Under a budget the index is written in parts by the ranges of word ids
+// settled before: each part within the budget and all but the last at least
+// half full, index.htm beginning with a link to every part with its first and
+// last word, and every word in the part that its links name.
+TEST_F(all_words_index_test, under_a_budget_the_index_comes_in_parts) {
+  std::vector<std::string> records;
+  for (int page = 1; page <= 3; ++page)
+    for (int word = 0; word < 300; ++word)
+      records.push_back(
+          word_record("word" + std::to_string(1000 + word), "page_0" + std::to_string(page) + ".htm", word + 1, 5));
+  make_word_tables(records, 2);
+  ASSERT_EQ(the_run().group_count, 2);
+  const std::uint64_t budget = 16 << 10;
+  the_run().front_door.max_page_size = budget;
+  settle_index_parts();
+  write_index();
+
+  const index_part_files parts;
+  ASSERT_GT(parts.count(), 2u);
+  const std::string first = read_file("index.htm");
+  for (std::size_t k = 0; k < parts.count(); ++k) {
+    const std::string name = k == 0 ? "index.htm" : "index_" + std::to_string(k + 1) + ".htm";
+    EXPECT_EQ(parts.name(k), name);
+    const std::uint64_t size = std::filesystem::file_size(name);
+    EXPECT_LE(size, budget) << name;
+    if (k + 1 < parts.count()) {
+      EXPECT_GE(size, budget / 2) << name;
+    }
+    EXPECT_NE(first.find("<a href=\"" + name + "\">part " + std::to_string(k + 1) + ": " + parts.first_word(k) +
+                         "</a> &ndash; " + parts.last_word(k) + "<br>"),
+              std::string::npos)
+        << name;
+    if (k > 0) {
+      EXPECT_NE(read_file(name).find("<a href=\"index.htm\">The parts of the index of all words</a><br><br>"),
+                std::string::npos);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists("index_" + std::to_string(parts.count() + 1) + ".htm"));
+  for (int word = 0; word < 300; ++word) {
+    const std::string id = "id" + std::string(8 - std::to_string(word * 3).size(), '0') + std::to_string(word * 3);
+    const std::string page = read_file(parts.file_of(id));
+    EXPECT_NE(page.find("\" id=\"" + id + "\">"), std::string::npos) << id << " not in " << parts.file_of(id);
+    EXPECT_NE(page.find("\nword" + std::to_string(1000 + word) + "\r\n" + entry(id, 1, 2) + "\r\n" + entry(id, 2, 1) +
+                        "\r\n"),
+              std::string::npos)
+        << id;
+  }
 }
 
 }  // namespace

@@ -32,6 +32,17 @@ std::vector<std::string> scan(const std::vector<std::string>& lines) {
 
 using words = std::vector<std::string>;
 
+// With escaped markup an entity counts as the one character it stands for in
+// the length of a word, so that a lone "&" or "->" is no word, as before.
+TEST(page_scanner, an_escaped_entity_counts_as_one_character) {
+  const run_values saved = the_run();
+  the_run().front_door.escape_markup = true;
+  EXPECT_EQ(scan({"<br>a &amp; b -&gt; c &lt;b&gt; &amp;&amp; x&lt;y"}), (words{"1:23:&lt;b&gt;", "1:44:x&lt;y"}));
+  the_run().front_door.escape_markup = false;
+  EXPECT_EQ(scan({"<br>a &amp; b"}), (words{"1:7:&amp;"}));
+  the_run() = saved;
+}
+
 TEST(page_scanner, words_between_tags_and_blanks) {
   EXPECT_EQ(scan({"<br><title>advertising message</title>"}), (words{"1:12:advertising", "1:24:message"}));
   EXPECT_EQ(scan({"<br>one two three"}), (words{"1:5:one", "1:9:two", "1:13:three"}));

@@ -237,6 +237,28 @@ TEST_F(word_tables_test, groups_hold_as_many_pages_as_there_are_input_files) {
   }
 }
 
+// With room given, a group that holds pages closes before a page whose share
+// would take it past the room of its key-word index page or of its word search
+// page; a page past the room alone is a group of its own; the group size
+// still closes groups as before.
+TEST(page_grouping, closes_a_group_before_a_page_that_would_pass_its_room) {
+  page_grouping grouping(100, 1000, 500);
+  const struct {
+    std::uint64_t key_words, search;
+    int group;
+  } pages[] = {{400, 100, 1}, {400, 100, 1}, {300, 100, 2}, {100, 350, 2}, {10, 100, 3},
+               {5000, 0, 4},  {1, 1, 5},     {600, 0, 5},   {399, 0, 5},   {2, 0, 6}};
+  for (const auto& page : pages) EXPECT_EQ(grouping.add_page(page.key_words, page.search), page.group);
+  EXPECT_EQ(grouping.group_count(), 6);
+
+  page_grouping by_size(2, 1000, 1000);
+  EXPECT_EQ(by_size.add_page(1, 1), 1);
+  EXPECT_EQ(by_size.add_page(1, 1), 1);
+  EXPECT_EQ(by_size.add_page(1, 1), 2);
+  EXPECT_EQ(by_size.add_page(1000, 1), 3);
+  EXPECT_EQ(by_size.group_count(), 3);
+}
+
 TEST_F(word_tables_test, no_words_give_one_empty_group) {
   EXPECT_EQ(build("", 2), "processed 20%\nprocessed 30%\nprocessed 40%\n");
   EXPECT_EQ(the_run().group_count, 1);
@@ -383,7 +405,8 @@ std::vector<word_at> sample_words(int pages, int lines_per_page, std::uint64_t s
     return (state >> 33) % n;
   };
   for (int page = 1; page <= pages; ++page) {
-    std::string name = "page_0" + std::to_string(page) + ".htm";
+    std::string digits = std::to_string(page);
+    std::string name = "page_" + std::string((pages > 99 ? 3 : 2) - digits.size(), '0') + digits + ".htm";
     for (int line = 1; line <= lines_per_page; ++line) {
       long long column = 1 + static_cast<long long>(next(3));
       for (std::uint64_t i = 0, n = next(7); i < n; ++i) {
@@ -403,6 +426,18 @@ TEST_F(word_tables_test, give_what_a_literal_reading_of_the_rules_gives) {
     build(word_records(words), input_files);
     EXPECT_EQ(tables(), reference_tables(words, input_files));
   }
+}
+
+// Past 64 groups the group tables are written through a sort by group, one
+// file after another; they hold the same.
+TEST_F(word_tables_test, give_the_same_with_many_groups) {
+  std::vector<word_at> words = sample_words(150, 4, 11);
+  the_run().limits.sort_run_bytes = 2000;
+  build(word_records(words), 2);
+  ASSERT_EQ(the_run().group_count, 75);
+  EXPECT_EQ(tables(), reference_tables(words, 2));
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("word_pages_run_")) << entry.path() << " left behind";
 }
 
 // Tiny limits: sort runs merged in more than one pass, word numbers kept in

@@ -1,0 +1,75 @@
+#pragma once
+// Upper bounds of the bytes the pages of the document base are made of, for
+// the page budget (run_values: front_door.max_page_size). The stages that
+// split texts into parts, close groups and cut the all-words index into parts
+// estimate with these before any output page is written, so that every page
+// comes out within the budget.
+//
+// Where a bound takes a name or a number that is not known yet, it takes the
+// widest it can be: a page name of 17 bytes (page_, eight digits, .htm), a
+// word id of 12 (id and ten digits), an occurrence number, a count or a group
+// number of ten digits, the name of a part of the all-words index of 20
+// (index_, ten digits, .htm). Every line counts its CR LF.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace docbase::page_bound {
+
+inline constexpr std::size_t page_name = 17;
+inline constexpr std::size_t word_id = 12;
+inline constexpr std::size_t number = 10;
+inline constexpr std::size_t index_name = 20;
+
+// The budget of the run; 0 for none.
+std::uint64_t budget();
+
+// A text line in a reading page: the line of the page with "<br>" and an
+// "&nbsp;" per leading blank in front of it (bytes counts the line without
+// them). Lines with words are written in pieces: see reading_word.
+std::size_t reading_line(std::size_t bytes, std::size_t leading_blanks);
+// What a word occurrence adds to its line in a reading page: its target (the
+// word's own bytes are already counted in the line), its hidden navigation
+// and the line end of one more piece.
+std::size_t reading_word();
+// The rest of a reading page: the frame of the text page with its title, and
+// the navigation at top and bottom.
+std::size_t reading_frame(std::size_t title_bytes);
+
+// The entry of a word on a page in a key-word index page, a share of the
+// promotional blocks between entries included.
+std::size_t key_word_entry(std::size_t word_bytes, std::size_t page_name_bytes);
+// The rest of a key-word index page.
+std::size_t key_word_frame();
+
+// The word line and link block of a text line with words words of word_bytes
+// bytes in all, the first of first_word_bytes, in the word search page.
+std::size_t search_line(std::size_t words, std::size_t word_bytes, std::size_t first_word_bytes,
+                        std::size_t page_name_bytes);
+// The rest of a word search page.
+std::size_t search_frame();
+
+// The entry line of a word in one group in the all-words index, exactly:
+// word_id_bytes and the digits of the group and of the count.
+std::size_t all_words_entry(std::size_t word_id_bytes, std::size_t group_digits, std::size_t count_digits);
+// A word's own line (and the "<br>" line before every word but the first).
+std::size_t all_words_word(std::size_t word_bytes);
+// The rest of a part of the all-words index, its list of parts aside.
+std::size_t all_words_frame();
+// The line of a part in the list of parts that begins index.htm.
+std::size_t all_words_part_line(std::size_t first_word_bytes, std::size_t last_word_bytes);
+
+// The number of decimal digits of value.
+std::size_t digits(std::uint64_t value);
+
+// The length of a word as the length rule of word extraction takes it: bytes,
+// except that with escaped markup "&amp;", "&lt;" and "&gt;" count as the one
+// character each stands for.
+std::size_t word_length(std::string_view word);
+
+// "2.0 MiB", "256.0 KiB", "930 bytes": a size as the run shows it.
+std::string size_text(std::uint64_t bytes);
+
+}  // namespace docbase::page_bound

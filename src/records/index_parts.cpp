@@ -1,0 +1,87 @@
+#include "records/index_parts.h"
+
+#include <array>
+
+#include "ground/bytes.h"
+#include "ground/console.h"
+#include "ground/page_budget.h"
+#include "ground/record_file.h"
+
+namespace docbase {
+
+namespace {
+
+std::uint64_t word_index(std::string_view word_id) {
+  return static_cast<std::uint64_t>(leading_number(word_id.substr(word_id.size() < 2 ? word_id.size() : 2)));
+}
+
+std::uint64_t part_lines(const std::vector<index_part>& parts) {
+  std::uint64_t bytes = 0;
+  for (const index_part& part : parts)
+    bytes += page_bound::all_words_part_line(part.first_word.size(), part.last_word.size());
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<index_part> cut_index_parts(std::uint64_t budget, std::uint64_t first_part_reserve) {
+  std::vector<index_part> parts;
+  const std::uint64_t frame = page_bound::all_words_frame();
+  record_reader table;
+  table.open_for_reading("word_groups.txt");
+  std::array<std::string_view, 4> fields;  // word id, group, count, word
+  std::uint64_t size = 0;
+  index_part word;
+  std::uint64_t word_bytes = 0;
+  bool have_word = false;
+  auto end_word = [&] {
+    if (!have_word) return;
+    const std::uint64_t room = budget > frame + (parts.size() == 1 ? first_part_reserve : 0)
+                                   ? budget - frame - (parts.size() == 1 ? first_part_reserve : 0)
+                                   : 1;
+    if (parts.empty() || (size > 0 && size + word_bytes > room)) {
+      parts.push_back(word);
+      size = 0;
+    }
+    parts.back().last = word.first;
+    parts.back().last_word = word.first_word;
+    size += word_bytes;
+  };
+  while (!table.at_end_of_file()) {
+    table.read_record(fields);
+    const std::uint64_t index = word_index(fields[0]);
+    if (!have_word || index != word.first) {
+      end_word();
+      word = {index, index, std::string(fields[3]), std::string(fields[3])};
+      word_bytes = page_bound::all_words_word(fields[3].size());
+      have_word = true;
+    }
+    word_bytes += page_bound::all_words_entry(fields[0].size(), fields[1].size(), fields[2].size());
+  }
+  end_word();
+  return parts;
+}
+
+void settle_index_parts() {
+  const std::uint64_t budget = page_bound::budget();
+  if (budget == 0) return;
+  // index.htm begins with a line per part: cut again with room for those
+  // lines until the parts stay as they are.
+  std::vector<index_part> parts = cut_index_parts(budget, 0);
+  for (int round = 0; round < 8 && parts.size() > 1; ++round) {
+    const std::uint64_t reserve = part_lines(parts);
+    parts = cut_index_parts(budget, reserve);
+    if (part_lines(parts) <= reserve) break;
+  }
+  record_writer file;
+  file.open_for_output("index_parts.txt");
+  for (const index_part& part : parts) {
+    std::string first, last;
+    append_decimal(first, part.first);
+    append_decimal(last, part.last);
+    file.write_record({first, last, part.first_word, part.last_word});
+  }
+  file.close();
+}
+
+}  // namespace docbase

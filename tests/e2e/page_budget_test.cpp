@@ -1,0 +1,185 @@
+// The front door's defaults on a collection that the page budget must split:
+// a few hundred texts, one very long text, texts that hold markup, tabs and
+// mail addresses in angle brackets. No page passes the budget, groups and
+// parts are as full as it allows, every link leads to its anchor, and every
+// text is named in the contents page and shows as written.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/link_check.h"
+#include "support/run_program.h"
+#include "support/temp_folder.h"
+
+namespace docbase::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t budget = std::uint64_t{256} << 10;
+
+// Deterministic words: a vocabulary of made-up words, drawn unevenly.
+class word_source {
+ public:
+  explicit word_source(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t next() {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return state_ >> 33;
+  }
+  std::string word() {
+    std::uint64_t n = next() % 4000;
+    n = n * n / 4000;  // the low words more often
+    std::string word;
+    for (std::uint64_t k = n + 7; word.size() < 3 + n % 7; k = k * 31 + 17) word += static_cast<char>('a' + k % 26);
+    return word;
+  }
+  std::string line(int words) {
+    std::string line;
+    for (int i = 0; i < words; ++i) line += (i > 0 ? " " : "") + word();
+    return line + "\n";
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+class page_budget_test : public temp_folder_test {
+ protected:
+  program_result docbase(const std::string& arguments) {
+    const fs::path io = folder().parent_path() / (folder().filename().string() + "_io");
+    fs::create_directories(io);
+    std::string command = "cd '" + folder().string() + "' && '" + DOCBASE_FRONT_DOOR_EXE + "' " + arguments +
+                          " < /dev/null > '" + (io / "out").string() + "' 2> '" + (io / "err").string() + "'";
+    int raw = std::system(command.c_str());
+    program_result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = read_file(io / "out");
+    result.err = read_file(io / "err");
+    fs::remove_all(io);
+    return result;
+  }
+};
+
+// Writes the collection into texts/ and gives the names of its texts.
+std::vector<std::string> write_collection() {
+  std::vector<std::string> names;
+  word_source words(17);
+  for (int t = 0; t < 300; ++t) {
+    std::string text;
+    for (int l = 0; l < 12 + static_cast<int>(words.next() % 30); ++l) text += words.line(4 + words.next() % 9);
+    char name[32];
+    std::snprintf(name, sizeof name, "text %03d.txt", t);
+    write_file(fs::path("texts") / name, text);
+    names.push_back(name);
+  }
+  std::string long_text;
+  for (int l = 0; l < 6000; ++l) long_text += words.line(10);
+  write_file("texts/long & winding.txt", long_text);
+  names.push_back("long & winding.txt");
+  write_file("texts/markup.txt",
+             "Options: --conflict=<style> keeps going\n"
+             "<script>alert('visible')</script> and <b>bold words</b> stay text\n"
+             "Mail <john.smith@example.com> or <URL:https://example.com/x?a=1&b=2>\n"
+             "\tindented\tcolumns\there -> & done\n"
+             "words after the style tag are indexed\n");
+  names.push_back("markup.txt");
+  write_file("texts/no words.txt", "a b\n");
+  names.push_back("no words.txt");
+  return names;
+}
+
+TEST_F(page_budget_test, no_page_passes_the_budget_and_every_link_and_text_is_there) {
+  const std::vector<std::string> names = write_collection();
+  program_result result = docbase("--yes --max-page-size 256K texts -o out");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.find("over the page budget"), std::string::npos) << result.out;
+  EXPECT_TRUE(std::regex_search(result.out, std::regex("\ndocbase: the largest page is [a-z_0-9]+\\.htm \\([0-9.]+ "
+                                                       "KiB; page budget 256\\.0 KiB\\)\n$")))
+      << result.out;
+
+  std::map<std::string, std::uint64_t> sizes;
+  for (const auto& entry : fs::directory_iterator("out")) sizes[entry.path().filename().string()] = entry.file_size();
+  std::uint64_t largest = 0;
+  for (const auto& [name, size] : sizes) {
+    EXPECT_LE(size, budget) << name;
+    largest = std::max(largest, size);
+  }
+  EXPECT_GT(largest, budget / 2);
+
+  // Groups: every group but the last fills its key-word index page or its
+  // word search page at least half.
+  int groups = 0;
+  while (sizes.count("i_" + std::to_string(groups + 1) + ".htm")) ++groups;
+  ASSERT_GT(groups, 3);
+  for (int g = 1; g < groups; ++g) {
+    const std::string n = std::to_string(g);
+    EXPECT_GE(std::max(sizes["i_" + n + ".htm"], sizes["s_" + n + ".htm"]), budget / 2) << "group " << n;
+  }
+  // Parts of the all-words index: all but the last at least half full, and
+  // index.htm begins with a link to every part.
+  int index_parts = 1;
+  while (sizes.count("index_" + std::to_string(index_parts + 1) + ".htm")) ++index_parts;
+  ASSERT_GT(index_parts, 1);
+  EXPECT_GE(sizes["index.htm"], budget / 2);
+  for (int k = 2; k < index_parts; ++k) {
+    EXPECT_GE(sizes["index_" + std::to_string(k) + ".htm"], budget / 2) << k;
+  }
+  const std::string index = read_file("out/index.htm");
+  for (int k = 1; k <= index_parts; ++k) {
+    const std::string name = k == 1 ? "index.htm" : "index_" + std::to_string(k) + ".htm";
+    EXPECT_NE(index.find("<a href=\"" + name + "\">part " + std::to_string(k) + ": "), std::string::npos) << name;
+  }
+
+  // The contents page names every text after its page's link, the long one
+  // once per part, and every part but the last is at least half full.
+  const std::string contents = read_file("out/files_list.htm");
+  for (const std::string& name : names) {
+    if (name.starts_with("long")) continue;
+    EXPECT_NE(contents.find("</span></a> " + name + "<br>"), std::string::npos) << name;
+  }
+  const std::regex part(
+      R"re(<a href="(page_[0-9]+\.htm)">[^\n]*</a> long &amp; winding\.txt, part ([0-9]+) of ([0-9]+)<br>)re");
+  int parts = 0, of = 0;
+  for (std::sregex_iterator it(contents.begin(), contents.end(), part), end; it != end; ++it) {
+    ++parts;
+    of = std::stoi((*it)[3].str());
+    EXPECT_EQ(std::stoi((*it)[2].str()), parts);
+    if (parts < of) {
+      EXPECT_GE(sizes[(*it)[1].str()], budget / 2) << (*it)[1].str();
+    }
+  }
+  EXPECT_GT(parts, 3);
+  EXPECT_EQ(parts, of);
+
+  // The markup of a text shows as written: its words with angle brackets are
+  // on its page and in the index, and nothing after "<style>" is lost.
+  std::smatch markup_page;
+  ASSERT_TRUE(std::regex_search(contents, markup_page,
+                                std::regex(R"re(<a href="(page_[0-9]+\.htm)">[^\n]*</a> markup\.txt<br>)re")));
+  const std::string page = read_file("out/" + markup_page[1].str());
+  for (const char* shown : {">--conflict=&lt;style&gt;</span>", ">&lt;john.smith@example.com&gt;</span>",
+                            ">&lt;b&gt;bold</span>", ">words</span>", ">indexed</span>", ">columns</span>"})
+    EXPECT_NE(page.find(shown), std::string::npos) << shown;
+  EXPECT_EQ(page.find("<style>"), std::string::npos);
+  EXPECT_EQ(page.find("<b>"), std::string::npos);
+  EXPECT_EQ(page.find('\t'), std::string::npos);
+  // A lone "&" and "->" are no words.
+  EXPECT_EQ(page.find(">&amp;</span>"), std::string::npos);
+  EXPECT_EQ(page.find(">-&gt;</span>"), std::string::npos);
+
+  std::size_t checked = 0;
+  for (const std::string& broken : broken_links("out", checked)) ADD_FAILURE() << broken;
+  EXPECT_GT(checked, 1000u);
+}
+
+}  // namespace
+}  // namespace docbase::testing
