@@ -73,6 +73,15 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool has_text_extension(std::string_view name) {
+  return name.size() >= 4 && equal_ignoring_case(name.substr(name.size() - 4), ".txt");
+}
+
+std::size_t blanks_to_next_zone(std::uint64_t length) {
+  constexpr std::uint64_t zone_width = 14;
+  return static_cast<std::size_t>((length / zone_width + 1) * zone_width - length);
+}
+
 long long leading_number(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;

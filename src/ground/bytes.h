@@ -56,6 +56,10 @@ bool equal_ignoring_case(std::string_view a, std::string_view b);
 // included: "&", "\"", "<" and ">" as entities, every other byte as it is.
 std::string escape_html(std::string_view text);
 
+// Whether a file name is a text's: it ends in ".txt" in any letter case (a
+// name that is just ".txt" is a text too).
+bool has_text_extension(std::string_view name);
+
 // The number at the start of text after leading blanks (an optional sign, then
 // digits); 0 when there is none. Saturates instead of overflowing.
 long long leading_number(std::string_view text);
@@ -63,6 +67,10 @@ long long leading_number(std::string_view text);
 // An integer as the console and the line files write it: a blank before a
 // zero or positive number, a minus sign before a negative one.
 void append_number(std::string& text, long long value);
+
+// The blanks that follow a number written in a print zone, on a line already
+// length bytes long: up to the next multiple of 14 columns, at least one.
+std::size_t blanks_to_next_zone(std::uint64_t length);
 
 // The decimal digits of value.
 void append_decimal(std::string& text, std::uint64_t value);

@@ -75,13 +75,8 @@ void write_number(long long value, bool zone) {
   std::string text;
   append_number(text, value);
   put(text);
-  if (zone) {
-    int length = state().column - 1;
-    put(std::string(static_cast<std::size_t>((length / 14 + 1) * 14 - length), ' '));
-  }
+  if (zone) put(std::string(blanks_to_next_zone(static_cast<std::uint64_t>(state().column - 1)), ' '));
 }
-
-int console_column() { return state().column; }
 
 void reset_console_column() { state().column = 1; }
 

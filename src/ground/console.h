@@ -12,8 +12,6 @@ void write_text(std::string_view text);
 // The integer with a blank before it (a minus sign when negative); with zone,
 // blanks follow up to the next print zone (zones are 14 columns wide).
 void write_number(long long value, bool zone = false);
-// The column the cursor stands in, 1 at the start of a line.
-int console_column();
 // The cursor stands at the start of a line of a cleared window.
 void reset_console_column();
 // Sends what was written so far to the terminal; done before every command

@@ -7,6 +7,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/inotify.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -80,12 +83,29 @@ entry_kind kind_of(mode_t mode) {
 }
 
 // The names of one folder by their folded form, for the names that do not
-// match exactly. It is rebuilt when the folder's modification time is not the
-// one it was built at (or last updated at by the door itself), so that a loop
-// making thousands of files never reads the folder again per file.
+// match exactly, so that a loop making thousands of files never reads the
+// folder again per file. An index is trusted only while the folder is
+// watched (inotify): every entry made, removed or renamed in it, by the door
+// or by anyone else, comes back as an event, and the events are applied in
+// order before an index is used, so a change within one tick of the clock is
+// never missed. A folder that cannot be watched, or whose events were lost,
+// is read again at its next use. The folder's modification time must also be
+// the one the index was last right at: a change that raises no event (made
+// from another machine on a network file system) is seen when the clock
+// shows it.
 struct name_index {
+  // The names with one folded form: the least in byte order, and how many.
+  struct names {
+    std::string least;
+    std::size_t count = 0;
+  };
+  int watch = -1;
+  bool right = false;
+  // The events applied for the folder, right or not, to tell whether the
+  // folder changed while it was being read.
+  std::uint64_t events = 0;
   timespec stamp{};
-  std::unordered_map<std::string, std::string> by_folded_name;
+  std::unordered_map<std::string, names> by_folded_name;
 };
 
 struct folder_identity {
@@ -109,7 +129,89 @@ std::map<folder_identity, name_index>& indexes() {
   return all;
 }
 
+// The watched folders by their watch.
+std::map<int, folder_identity>& watched() {
+  static std::map<int, folder_identity> all;
+  return all;
+}
+
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+void add_name(name_index& index, const std::string& name) {
+  name_index::names& slot = index.by_folded_name[lower_ascii(name)];
+  // Of two names that differ only in case, the smaller in byte order wins, so
+  // that the choice does not depend on the order of the folder.
+  if (slot.count++ == 0 || name < slot.least) slot.least = name;
+}
+
+void remove_name(name_index& index, const std::string& name) {
+  auto slot = index.by_folded_name.find(lower_ascii(name));
+  if (slot == index.by_folded_name.end()) {
+    index.right = false;
+  } else if (slot->second.count == 1) {
+    index.by_folded_name.erase(slot);
+  } else if (slot->second.least == name) {
+    // Which of the others is now the least is known only to the folder.
+    index.right = false;
+  } else {
+    --slot->second.count;
+  }
+}
+
+#ifdef __linux__
+int watcher() {
+  static int handle = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  return handle;
+}
+
+int watch_folder(const folder& in) {
+  if (watcher() < 0) return -1;
+  const std::string path = in.handle() == AT_FDCWD ? "." : "/proc/self/fd/" + std::to_string(in.handle());
+  return ::inotify_add_watch(watcher(), path.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR);
+}
+
+void apply_event(const inotify_event& event) {
+  if (event.mask & IN_Q_OVERFLOW) {
+    for (auto& [identity, index] : indexes()) index.right = false;
+    return;
+  }
+  auto watch = watched().find(event.wd);
+  if (watch == watched().end()) return;
+  auto found = indexes().find(watch->second);
+  if (event.mask & IN_IGNORED) {
+    // The folder is gone (or no longer watched): its identity may be reused.
+    if (found != indexes().end() && found->second.watch == event.wd) indexes().erase(found);
+    watched().erase(watch);
+    return;
+  }
+  if (found == indexes().end()) return;
+  name_index& index = found->second;
+  ++index.events;
+  if (!index.right || event.len == 0) return;
+  const std::string name = event.name;
+  if (event.mask & (IN_CREATE | IN_MOVED_TO)) add_name(index, name);
+  if (event.mask & (IN_DELETE | IN_MOVED_FROM)) remove_name(index, name);
+}
+
+// Applies the events that have come since the last call.
+void take_events() {
+  if (watched().empty()) return;
+  alignas(inotify_event) char buffer[16 * 1024];
+  while (true) {
+    ssize_t count = ::read(watcher(), buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;
+    for (ssize_t at = 0; at < count;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      apply_event(*event);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+#else
+int watch_folder(const folder&) { return -1; }
+void take_events() {}
+#endif
 
 bool read_names(const folder& in, std::vector<listed_entry>& entries) {
   int handle = ::openat(in.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -141,55 +243,52 @@ bool read_names(const folder& in, std::vector<listed_entry>& entries) {
 }
 
 name_index* fresh_index(const folder& in) {
+  take_events();
   struct stat status {};
   if (!stat_folder(in, status)) return nullptr;
-  name_index& index = indexes()[{status.st_dev, status.st_ino}];
-  if (same_time(index.stamp, status.st_mtim) && !index.by_folded_name.empty()) return &index;
-  index.stamp = status.st_mtim;
-  index.by_folded_name.clear();
+  const folder_identity identity{status.st_dev, status.st_ino};
+  name_index* index = &indexes()[identity];
+  if (index->right && same_time(index->stamp, status.st_mtim)) return index;
+  if (index->watch < 0) {
+    index->watch = watch_folder(in);
+    if (index->watch >= 0) watched()[index->watch] = identity;
+    // Events of before the reading say nothing about it.
+    take_events();
+    index = &indexes()[identity];
+  }
+  const std::uint64_t events = index->events;
+  index->right = false;
+  index->stamp = status.st_mtim;
+  index->by_folded_name.clear();
   std::vector<listed_entry> entries;
-  read_names(in, entries);
-  for (listed_entry& entry : entries) {
-    std::string folded = lower_ascii(entry.name);
-    auto [slot, added] = index.by_folded_name.emplace(std::move(folded), entry.name);
-    // Of two names that differ only in case, the smaller in byte order wins,
-    // so that the choice does not depend on the order of the folder.
-    if (!added && entry.name < slot->second) slot->second = entry.name;
-  }
-  return &index;
+  const bool read = read_names(in, entries);
+  for (const listed_entry& entry : entries) add_name(*index, entry.name);
+  // Right from now on only when the folder did not change while it was read.
+  take_events();
+  index = &indexes()[identity];
+  index->right = read && index->watch >= 0 && index->events == events;
+  return index;
 }
 
-// Drops the folder's index when something else changed the folder since it
-// was last right, so that note_changed only ever updates a right index.
+// Marks the folder's index wrong when the folder's modification time moved
+// without an event (a change no event reports), before the door changes the
+// folder and sets the time of the index to the folder's new one.
 void forget_stale_index(const folder& in) {
+  take_events();
   struct stat status {};
   if (!stat_folder(in, status)) return;
   auto found = indexes().find({status.st_dev, status.st_ino});
-  if (found != indexes().end() && !same_time(found->second.stamp, status.st_mtim)) indexes().erase(found);
+  if (found != indexes().end() && !same_time(found->second.stamp, status.st_mtim)) found->second.right = false;
 }
 
-// Keeps the folder's index in step with a change the door made to the name.
-void note_changed(const folder& in, const std::string& name) {
+// After a change the door made in the folder: its event is applied, and the
+// index is right at the folder's new modification time.
+void note_changed(const folder& in) {
+  take_events();
   struct stat status {};
   if (!stat_folder(in, status)) return;
   auto found = indexes().find({status.st_dev, status.st_ino});
-  if (found == indexes().end()) return;
-  name_index& index = found->second;
-  std::string folded = lower_ascii(name);
-  struct stat entry {};
-  if (!stat_at(in, name, entry)) {
-    // A removal. Another entry may differ from it only in case; then the index
-    // is rebuilt at its next use rather than guessed.
-    auto slot = index.by_folded_name.find(folded);
-    if (slot != index.by_folded_name.end() && slot->second != name) {
-      indexes().erase(found);
-      return;
-    }
-    if (slot != index.by_folded_name.end()) index.by_folded_name.erase(slot);
-  } else {
-    index.by_folded_name.emplace(folded, name);
-  }
-  index.stamp = status.st_mtim;
+  if (found != indexes().end() && found->second.right) found->second.stamp = status.st_mtim;
 }
 
 // The name of an entry of the folder that matches name: name itself when it
@@ -197,11 +296,10 @@ void note_changed(const folder& in, const std::string& name) {
 std::string matching_name(const folder& in, const std::string& name) {
   struct stat status {};
   if (stat_at(in, name, status) || errno != ENOENT) return name;
-  forget_stale_index(in);
   name_index* index = fresh_index(in);
   if (index == nullptr) return name;
   auto found = index->by_folded_name.find(lower_ascii(name));
-  return found == index->by_folded_name.end() ? name : found->second;
+  return found == index->by_folded_name.end() ? name : found->second.least;
 }
 
 // Goes from the folder into its sub-folder name, which must be a folder
@@ -311,7 +409,7 @@ int make_folder(std::string_view path) {
     if (is_disk_error(error) && error != EEXIST) throw disk_fault{"create folder", std::string(path), error};
     return error;
   }
-  note_changed(at.in, at.name);
+  note_changed(at.in);
   note_made(at.relative(), true);
   return 0;
 }
@@ -329,7 +427,7 @@ int remove_entry(std::string_view path, bool folder) {
   if (S_ISDIR(status.st_mode) != folder) return folder ? ENOTDIR : EISDIR;
   forget_stale_index(at.in);
   if (::unlinkat(at.in.handle(), at.name.c_str(), folder ? AT_REMOVEDIR : 0) != 0) return errno;
-  note_changed(at.in, at.name);
+  note_changed(at.in);
   if (folder)
     note_tree_gone(at.relative());
   else
@@ -355,7 +453,7 @@ bool remove_tree(std::string_view path) {
   bool all = empty_folder(inside);
   forget_stale_index(at.in);
   if (::unlinkat(at.in.handle(), at.name.c_str(), AT_REMOVEDIR) != 0) all = false;
-  note_changed(at.in, at.name);
+  note_changed(at.in);
   note_tree_gone(at.relative());
   return all;
 }
@@ -406,8 +504,8 @@ int rename(std::string_view from, std::string_view to) {
       throw disk_fault{"rename", std::string(from), error};
     return error;
   }
-  note_changed(source.in, source.name);
-  note_changed(target.in, target.name);
+  note_changed(source.in);
+  note_changed(target.in);
   note_gone(source.relative());
   note_made(target.relative(), false);
   return 0;
@@ -423,7 +521,7 @@ int link(std::string_view from, std::string_view to) {
   if (stat_at(target.in, target.name, target_status)) {
     if (S_ISDIR(target_status.st_mode)) return EISDIR;
     if (::unlinkat(target.in.handle(), target.name.c_str(), 0) != 0) return errno;
-    note_changed(target.in, target.name);
+    note_changed(target.in);
   }
   if (::linkat(source.in.handle(), source.name.c_str(), target.in.handle(), target.name.c_str(), 0) != 0) {
     int error = errno;
@@ -431,7 +529,7 @@ int link(std::string_view from, std::string_view to) {
       throw disk_fault{"write", std::string(to), error};
     return error;
   }
-  note_changed(target.in, target.name);
+  note_changed(target.in);
   note_made(target.relative(), false);
   return 0;
 }
@@ -625,7 +723,7 @@ bool writing_file::open(std::string_view path, write_mode mode) {
         return fail(errno);
       }
       handle_ = handle;
-      note_changed(at.in, name);
+      note_changed(at.in);
       note_made(at.relative(), false);
       return true;
     }
@@ -648,7 +746,7 @@ bool writing_file::open(std::string_view path, write_mode mode) {
     // A link, a file with other names or a special file: the name is given a
     // new file instead of being written through.
     if (::unlinkat(at.in.handle(), name.c_str(), 0) != 0 && errno != ENOENT) return fail(errno);
-    note_changed(at.in, name);
+    note_changed(at.in);
   }
   return fail(EBUSY);
 }

@@ -267,8 +267,7 @@ void record_writer::write_number(long long value, number_end end) {
     return;
   }
   append_number(text_, value);
-  std::uint64_t length = written_ + text_.size() - line_begin_;
-  text_.append(static_cast<std::size_t>((length / 14 + 1) * 14 - length), ' ');
+  text_.append(blanks_to_next_zone(written_ + text_.size() - line_begin_), ' ');
   if (text_.size() >= flush_size_) flush();
 }
 

@@ -20,10 +20,6 @@ namespace {
 
 bool is_name_byte(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool ends_with_text_extension(std::string_view name) {
-  return name.size() >= 4 && equal_ignoring_case(name.substr(name.size() - 4), ".txt");
-}
-
 bool taken_in_work_folder(std::string_view name) {
   return disk::status("txt_wrk\\" + std::string(name)).kind != entry_kind::missing;
 }
@@ -104,7 +100,7 @@ void take_in_what_the_copy_missed(text_names& names) {
   folder_listing listing = read_folder("txt_in");
   std::vector<std::string> unaddressable;
   for (const std::string& name : listing.unaddressable)
-    if (ends_with_text_extension(name)) {
+    if (has_text_extension(name)) {
       disk::reading_file probe;
       if (probe.open("txt_in", name)) unaddressable.push_back(name);
     }
@@ -115,7 +111,7 @@ void take_in_what_the_copy_missed(text_names& names) {
 
   std::map<std::string, std::vector<std::string>> by_folded_name;
   for (const folder_entry& entry : listing.entries)
-    if (!entry.is_folder && ends_with_text_extension(entry.name))
+    if (!entry.is_folder && has_text_extension(entry.name))
       by_folded_name[lower_ascii(entry.name)].push_back(entry.name);
   text_names& taken = names;
   for (auto& [folded, names] : by_folded_name) {

@@ -55,7 +55,9 @@ void sort_file(std::string_view input_name, std::string_view output_name) {
   sort_plan plan;
   plan.order = line_order::bytes;
   plan.run_lines = limits.sort_run_lines;
-  plan.fan_in = limits.sort_fan_in;
+  // The merge output is open beside every merge: a merge takes one run less
+  // than the fan-in, so that no more than fan-in + 1 files are open at once.
+  plan.fan_in = std::max<std::size_t>(limits.sort_fan_in - 1, 2);
   plan.run_name = [](std::size_t run) { return "file_s_" + std::to_string(run) + ".txt"; };
   external_sort sorter(plan);
   std::uint64_t input_lines = 0;

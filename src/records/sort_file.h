@@ -13,11 +13,12 @@ namespace docbase {
 // Sorts the lines of input_name (each as read_line gives it) in byte order into
 // output_name, every line followed by CR LF, duplicates kept: runs of
 // sort_run_lines lines in the run files file_s_1.txt, file_s_2.txt ...,
-// merged sort_fan_in at a time into sort_output.txt, which then takes the
-// output's name. Ends the run at once when input_name is empty (without a
-// word), when the merge output cannot be opened (the sort error block) and
-// when the merged lines are out of byte order or fewer than the input's
-// ("sort error").
+// merged into sort_output.txt, which then takes the output's name. A merge
+// takes one run fewer than sort_fan_in, for sort_output.txt is open beside
+// it: at most sort_fan_in + 1 files are open at once. Ends the run at once
+// when input_name is empty (without a word), when the merge output cannot be
+// opened (the sort error block) and when the merged lines are out of byte
+// order or fewer than the input's ("sort error").
 void sort_file(std::string_view input_name, std::string_view output_name);
 
 // Prints "sort error" and ends the run: lines lost or out of order on the way

@@ -22,9 +22,7 @@ namespace docbase {
 
 namespace {
 
-bool is_text_name(const std::string& name) {
-  return name.size() > 4 && equal_ignoring_case(std::string_view(name).substr(name.size() - 4), ".txt");
-}
+bool is_text_name(const std::string& name) { return has_text_extension(name); }
 
 std::string parent_of(const std::string& path) {
   std::size_t slash = path.rfind('/');

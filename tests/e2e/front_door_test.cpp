@@ -193,6 +193,9 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
   };
   fs::create_directory("empty");
   write_file("nothing_to_index/readme.md", "no text here");
+  // A name that is only the extension is a text's, as it is to the console
+  // program.
+  write_file("only_dot_txt/.txt", "a text named by its extension alone\n");
   fs::create_directory("only_a_fifo");
   ASSERT_EQ(::mkfifo("only_a_fifo/x.txt", 0644), 0);
   fs::create_directory_symlink("texts", "texts_link");
@@ -237,6 +240,7 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
       {"-y --as-console --markup keep texts", 2, "--as-console takes no --max-page-size or --markup"},
       {"-y --max-page-size 262144 --markup keep texts -o form6", 0, ""},
       {"-y --max-page-size none texts -o form7", 0, ""},
+      {"-y only_dot_txt -o dot_txt_base", 0, ""},
   };
   for (const case_& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -249,6 +253,7 @@ TEST_F(front_door_test, exit_status_says_what_became_of_the_run) {
   EXPECT_TRUE(docbase("--help").out.starts_with("Usage: docbase [options] TEXTS_DIR\n"));
   EXPECT_EQ(docbase("--version").out, std::string("docbase ") + DOCBASE_VERSION + "\n");
   EXPECT_TRUE(fs::is_empty("empty"));
+  EXPECT_TRUE(fs::exists("dot_txt_base/page_02.htm"));
 }
 
 }  // namespace

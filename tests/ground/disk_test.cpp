@@ -1,8 +1,10 @@
 #include "ground/disk.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -92,6 +94,46 @@ TEST_F(disk_test, paths_leave_no_tree_and_names_match_without_regard_to_case) {
   EXPECT_FALSE(fs::exists("Htm_In/New.txt"));
 }
 
+// The door's names of a folder are never older than the folder: what another
+// program changed is seen even with the folder's modification time set back
+// to the one the door knew, as a change within one tick of the clock leaves
+// it; after the door's own change as well as after a reading of its own.
+TEST_F(disk_test, a_folder_changed_behind_the_doors_back_is_seen_with_its_time_set_back) {
+  fs::create_directory("htm_in");
+  write_with_door("htm_in\\Page_A.htm", "a");
+  auto modified = [] {
+    struct stat status {};
+    EXPECT_EQ(::stat("htm_in", &status), 0);
+    return status.st_mtim;
+  };
+  auto set_back = [](const timespec& time) {
+    const timespec times[2] = {{0, UTIME_OMIT}, time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "htm_in", times, 0), 0);
+  };
+  // The door reads the folder's names to find a name in another case.
+  EXPECT_EQ(disk::status("htm_in\\PAGE_A.HTM").name, "Page_A.htm");
+  timespec known = modified();
+  fs::rename("htm_in/Page_A.htm", "htm_in/page_A.HTM");
+  write_file("htm_in/Page_B.htm", "b");
+  set_back(known);
+  EXPECT_EQ(disk::status("htm_in\\Page_A.htm").name, "page_A.HTM");
+  EXPECT_EQ(read_with_door("htm_in\\PAGE_B.HTM"), "b");
+  // The door writes into the file another program made, under its name.
+  write_with_door("htm_in\\page_b.htm", "b again");
+  write_with_door("htm_in\\Made_Here.htm", "made");
+  known = modified();
+  fs::rename("htm_in/Page_B.htm", "htm_in/PAGE_b.htm");
+  write_file("htm_in/Page_C.htm", "c");
+  set_back(known);
+  EXPECT_EQ(read_with_door("htm_in\\page_b.htm"), "b again");
+  write_with_door("htm_in\\PAGE_C.HTM", "c again");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("htm_in")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Made_Here.htm", "PAGE_b.htm", "Page_C.htm", "page_A.HTM"}));
+  EXPECT_EQ(read_file("htm_in/Page_C.htm"), "c again");
+}
+
 // A link to a folder is an entry of its own: nothing goes into it, and
 // removing it removes the link.
 TEST_F(disk_test, a_link_to_a_folder_is_never_entered) {
@@ -157,6 +199,9 @@ std::size_t open_handles() {
 // written, and letting go of them gives back every handle the door kept.
 TEST_F(disk_test, finished_pages_keep_their_bytes_on_their_way_to_the_disk) {
   const std::uint64_t room = disk::set_page_cache_room(0);
+  // The handle the door keeps for the whole process (its watch on folders)
+  // is opened first.
+  EXPECT_EQ(disk::status("NOT_HERE.HTM").kind, entry_kind::missing);
   const std::size_t handles_before = open_handles();
   for (int page = 0; page < 20; ++page) {
     disk::writing_file file;

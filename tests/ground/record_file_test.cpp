@@ -1,6 +1,5 @@
 #include "ground/record_file.h"
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <vector>
@@ -191,23 +190,6 @@ TEST_F(record_file_test, numbers_and_print_zones) {
   out.close();
   EXPECT_EQ(read_file("n.txt"), " 0\r\n-7\r\n 12" + std::string(11, ' ') + "w\r\n" + std::string(13, 'x') + " 5" +
                                     std::string(13, ' ') + "\r\n");
-}
-
-TEST_F(record_file_test, fifty_one_files_open_at_once) {
-  std::vector<record_writer> files(51);
-  for (int i = 0; i < 51; ++i) {
-    files[static_cast<std::size_t>(i)].open_for_output("f_" + std::to_string(i) + ".txt");
-    ASSERT_TRUE(files[static_cast<std::size_t>(i)].is_open());
-  }
-}
-
-TEST(byte_order, bytes_compare_unsigned_and_prefix_first) {
-  EXPECT_TRUE(byte_less("z", "\xC3\xA9"));
-  EXPECT_TRUE(byte_less("ab", "abc"));
-  EXPECT_TRUE(byte_less("B", "a"));
-  std::vector<std::string> lines = {"\"ab\",\"1\"", "\"ab c\",\"2\""};
-  std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) { return byte_less(a, b); });
-  EXPECT_EQ(lines.front(), "\"ab c\",\"2\"");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "records/sort_file.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,48 @@ TEST_F(sort_file_test, runs_and_passes_give_every_line_in_order) {
   write_file("in.txt", numbered_lines(100));
   sort_file("in.txt", "out.txt");
   EXPECT_EQ(read_file("out.txt"), sorted_lines(100));
+}
+
+// At most 51 files are open at once, 50 runs and the merge output, and the
+// sort needs all 51: 200,001 lines (101 runs) go through under a limit of 51
+// handles above those open before, but not under 50.
+TEST_F(sort_file_test, a_sort_holds_at_most_fifty_one_files_open) {
+  write_file("in.txt", numbered_lines(200001));
+  const std::string sorted = sorted_lines(200001);
+  // The door's handles kept for the whole run are opened first.
+  EXPECT_EQ(disk::status("NOT_HERE.TXT").kind, entry_kind::missing);
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  // Sorts with the limit of handles set so that exactly that many are free.
+  auto sorts_with_handles = [&](rlim_t handles) {
+    ::testing::internal::CaptureStdout();
+    std::set<int> open;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      // Not the listing's own handle, closed by now.
+      if (fs::read_symlink(entry.path(), error).string().find("/fd") == std::string::npos)
+        open.insert(std::stoi(entry.path().filename().string()));
+    }
+    rlimit lowered = before;
+    lowered.rlim_cur = 0;
+    for (rlim_t free = 0; free < handles; ++lowered.rlim_cur)
+      if (!open.contains(static_cast<int>(lowered.rlim_cur))) ++free;
+    EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    bool ended = false;
+    try {
+      sort_file("in.txt", "out.txt");
+    } catch (const disk_fault&) {
+      ended = true;
+    } catch (const run_ended&) {
+      ended = true;
+    }
+    EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    ::testing::internal::GetCapturedStdout();
+    return !ended && read_file("out.txt") == sorted;
+  };
+  EXPECT_FALSE(sorts_with_handles(50));
+  EXPECT_TRUE(sorts_with_handles(51));
+  EXPECT_EQ(sort_files_left(), std::vector<std::string>{});
 }
 
 TEST_F(sort_file_test, an_empty_input_name_ends_the_run_without_a_word) {
