@@ -52,13 +52,13 @@ bool folded_less(std::string_view a, std::string_view b);
 
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 
-// The text as it may stand in an HTML page, inside an attribute's quotes
-// included: "&", "\"", "<" and ">" as entities, every other byte as it is.
-std::string escape_html(std::string_view text);
-
 // Whether a file name is a text's: it ends in ".txt" in any letter case (a
 // name that is just ".txt" is a text too).
 bool has_text_extension(std::string_view name);
+
+// The text as it may stand in an HTML page, inside an attribute's quotes
+// included: "&", "\"", "<" and ">" as entities, every other byte as it is.
+std::string escape_html(std::string_view text);
 
 // The number at the start of text after leading blanks (an optional sign, then
 // digits); 0 when there is none. Saturates instead of overflowing.
