@@ -124,6 +124,23 @@ std::map<std::string, std::string> texts_as_named() {
   return names;
 }
 
+// A name as a page shows it, back as it reads on the console.
+std::string unescaped(std::string_view text) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool replaced = false;
+    for (auto [entity, c] : {std::pair{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}})
+      if (text.substr(i, std::string_view(entity).size()) == entity) {
+        result += c;
+        i += std::string_view(entity).size() - 1;
+        replaced = true;
+        break;
+      }
+    if (!replaced) result += text[i];
+  }
+  return result;
+}
+
 std::string part_suffix(std::size_t part, std::size_t parts) {
   std::string suffix = ".p";
   append_zero_padded(suffix, part, page_bound::digits(parts));
@@ -162,7 +179,7 @@ void convert_text(std::string_view line, const std::map<std::string, std::string
   }
   write_text_parts(text_path, parts);
   for (long long at : over_budget)
-    notice(std::string(trim_blanks(line)) + ", line " + std::to_string(at) +
+    notice((label.empty() ? std::string(trim_blanks(line)) : unescaped(label)) + ", line " + std::to_string(at) +
            ": a single line longer than the page budget; its page passes it");
 }
 

@@ -12,7 +12,8 @@
 //     page, a line of a word search page and an entry of every all-words
 //     index part land on an element with the id they name;
 //   - the contents page names every text, and every line of every text shows
-//     on its reading page (or its parts) as written, angle brackets included.
+//     on its reading page (or its parts) as written, angle brackets included,
+//     double quotes too (a test of its own).
 //
 //   node tests/browser/browser_test.mjs path/to/docbase
 //
@@ -29,7 +30,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { browserMissing, launchBrowser } from './browser.mjs';
-import { makeCorpus, markerWord } from './corpus.mjs';
+import { makeCorpus, markerWord, quoteTexts } from './corpus.mjs';
 
 const pageSeconds = Number(process.env.DOCBASE_BROWSER_SECONDS || 6);
 
@@ -114,7 +115,12 @@ async function tabFor(file) {
 async function timedOpen(file) {
   const tab = await context.newPage();
   const start = Date.now();
-  await tab.goto(urlOf(file), loadLimit());
+  try {
+    await tab.goto(urlOf(file), loadLimit());
+  } catch (error) {
+    await tab.close();
+    throw error;
+  }
   const loaded = Date.now();
   await tab.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
   const frame = Date.now() - loaded;
@@ -180,7 +186,9 @@ async function contentsEntries() {
 
 const pagesOf = (entries, name) => entries.filter((e) => e.label.includes(name)).map((e) => e.page);
 
-test('the collection is split by the default budget: groups, index parts, a long text in parts', async () => {
+test('the collection is split by the default budget: no page over it, groups, index parts, a long text in parts', async () => {
+  const over = files.filter((f) => f.size > 2 * 1048576).map((f) => `${f.name} (${f.size} bytes)`);
+  assert.deepEqual(over, [], 'pages over the default budget of 2M');
   const count = (re) => files.filter((f) => re.test(f.name)).length;
   assert.ok(count(byKind['key-word index page']) >= 3, 'fewer than three groups: the budget did not close a group');
   assert.ok(indexParts().length >= 2, 'index.htm is one file: the all-words index was not written in parts');
@@ -196,9 +204,14 @@ test('the largest page of every kind and a sample of the others load and draw in
     // The largest, one of middle size and the smallest.
     const sample = [ofKind[0], ofKind[Math.floor(ofKind.length / 2)], ofKind[ofKind.length - 1]];
     for (const file of new Set(sample)) {
-      const { load, frame } = await timedOpen(file.name);
-      t.diagnostic(`${kind} ${file.name} (${(file.size / 1048576).toFixed(2)} MiB): load ${load} ms, frame +${frame} ms`);
-      if (load + frame > pageSeconds * 1000) slow.push(`${file.name}: ${load} + ${frame} ms`);
+      const size = `${(file.size / 1048576).toFixed(2)} MiB`;
+      try {
+        const { load, frame } = await timedOpen(file.name);
+        t.diagnostic(`${kind} ${file.name} (${size}): load ${load} ms, frame +${frame} ms`);
+        if (load + frame > pageSeconds * 1000) slow.push(`${file.name} (${size}): ${load} + ${frame} ms`);
+      } catch (error) {
+        slow.push(`${file.name} (${size}): ${error.message.split('\n')[0]}`);
+      }
     }
   }
   assert.deepEqual(slow, [], `pages over ${pageSeconds} s to the load event and a frame`);
@@ -368,15 +381,14 @@ function showsAs(shown, want) {
   return line.slice(i).every(blank);
 }
 
-test('the contents page names every text, and every line of every text shows on its pages as written', async () => {
-  const entries = await contentsEntries();
-  const normal = (s) => s.replace(/\s+/g, ' ').trim();
-  const problems = [];
-  // What each reading page shows, by the browser's parser and layout: the
-  // page parsed with DOMParser and put into a tab's document, whose innerText
-  // then holds what the page shows (hidden navigations and the page's title
-  // left out). Two tabs share the pages.
-  const shown = new Map();
+// What each reading page shows, by the browser's parser and layout: the page
+// parsed with DOMParser and put into a tab's document, whose innerText then
+// holds what the page shows (hidden navigations and the page's title left
+// out); as lines, blanks squeezed. Two tabs share the pages.
+let shownPages;
+async function shownLines(entries) {
+  if (shownPages) return shownPages;
+  shownPages = new Map();
   const queue = [...new Set(entries.map((e) => e.page))];
   const reader = async () => {
     const tab = await context.newPage();
@@ -389,33 +401,52 @@ test('the contents page names every text, and every line of every text shows on 
         document.body.replaceChildren(box);
         return box.innerText;
       }, html);
-      shown.set(page, text.split('\n').map(normal).filter(Boolean));
+      shownPages.set(page, text.split('\n').map(squeezed).filter(Boolean));
     }
     await tab.close();
   };
   await Promise.all([reader(), reader()]);
-  for (const text of corpus.texts) {
+  return shownPages;
+}
+const squeezed = (s) => s.replace(/\s+/g, ' ').trim();
+
+// The texts that are not named in the contents page or whose lines do not
+// show, in order, on the pages named with them.
+async function notShown(texts) {
+  const entries = await contentsEntries();
+  const shown = await shownLines(entries);
+  const problems = [];
+  for (const text of texts) {
     const pages = pagesOf(entries, text.name);
     if (pages.length === 0) {
       problems.push(`${text.name}: not named in the contents page`);
       continue;
     }
-    const lines = [];
-    for (const page of pages) lines.push(...shown.get(page));
-    // Every line of the text, in order, is a line of its pages.
+    const lines = pages.flatMap((page) => shown.get(page));
     let at = 0;
     for (const [number, raw] of text.lines.entries()) {
-      const want = normal(raw);
+      const want = squeezed(raw);
       if (!want) continue;
       let found = at;
       while (found < lines.length && !showsAs(lines[found], want)) found++;
       if (found === lines.length) {
-        const near = lines.slice(at, at + 1).join('');
-        problems.push(`${text.name} line ${number + 1} is not shown as written on ${pages.join(', ')}:\n    want: ${want.slice(0, 160)}\n    next: ${near.slice(0, 160)}`);
+        const first = want.split(' ')[0];
+        const near = lines.slice(at).find((line) => line.startsWith(first)) ?? lines[at] ?? '';
+        problems.push(`${text.name} line ${number + 1} is not shown as written on ${pages.join(', ')}:\n    want: ${want.slice(0, 160)}\n    seen: ${near.slice(0, 160)}`);
         break;
       }
       at = found + 1;
     }
   }
+  return problems;
+}
+
+test('the contents page names every text, and every line of every text shows on its pages as written', async () => {
+  const problems = await notShown(corpus.texts.filter((t) => !quoteTexts.includes(t.name)));
   assert.deepEqual(problems.slice(0, 12), [], `${problems.length} texts not shown as written (the first 12 above)`);
+});
+
+test('words with double quotes in them show as written', async () => {
+  const problems = await notShown(corpus.texts.filter((t) => quoteTexts.includes(t.name)));
+  assert.deepEqual(problems, []);
 });

@@ -187,8 +187,8 @@ const special = {
   'script_warning.txt': (w) => [
     'Why the form broke',
     '',
-    'A comment field held <script>alert("hello")</script> and the preview ran it.',
-    'Another held <script src="evil.js"> without its end tag.',
+    'A comment field held <script>alert(1)</script> and the preview ran it.',
+    'Another held <script src=evil.js> without its end tag.',
     `${w.sentence(15)}`,
     `${w.sentence(25)}`,
   ],
@@ -200,7 +200,6 @@ const special = {
     'Arrows and comparisons: a -> b, c <- d, x < y > z, if (a && b || c).',
     'Lines with <pre> and </pre> and </body> and <!-- a comment --> in them.',
     'A table: <table border="1"><tr><td>cell</td></tr></table> and a link <a href="#3000">here</a>.',
-    'Quotes: key="value", --format="%s %d" and "quoted" words.',
     `${w.sentence(18)}`,
   ],
   'tabs_and_columns.txt': (w) => [
@@ -212,12 +211,20 @@ const special = {
     'words\tjoined\tby\ttabs\tonly',
   ],
   'no_words_here.txt': () => ['a b c', '', 'ok no', 'x -> y'],
+  'double_quotes.txt': (w) => [
+    'Quotes inside words: key="value", --format="%s %d" and x="1".',
+    'A script in a comment: <script>alert("hello")</script>',
+    `Words between quotes: "quoted" and "two words". ${w.sentence(8)}`,
+  ],
   'empty.txt': () => [],
 };
 
 // The word that the browser test double-clicks; it occurs nowhere else than
 // in the texts named here.
 export const markerWord = 'lighthouse';
+
+// The texts whose words hold double quotes.
+export const quoteTexts = ['x_double_quotes.txt'];
 
 // Writes the collection into folder. Returns { texts, markerHost,
 // markerNext, longText }: texts as [{ name, lines }] in name order, the names

@@ -181,5 +181,30 @@ TEST_F(page_budget_test, no_page_passes_the_budget_and_every_link_and_text_is_th
   EXPECT_GT(checked, 1000u);
 }
 
+// Only a page made of a single text line longer than the budget passes it
+// (with the group pages it fills), and the run says so.
+TEST_F(page_budget_test, a_single_line_longer_than_the_budget_passes_it_and_the_run_says_so) {
+  std::string line;
+  for (int word = 0; word < 3000; ++word) line += "word" + std::to_string(word) + " ";
+  write_file("texts/one line.txt", "a first line\n" + line + "\na last line\n");
+  program_result result = docbase("--yes --max-page-size 256K texts -o out");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("docbase: one line.txt, line 2: a single line longer than the page budget; its page "
+                            "passes it\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.out.find("\ndocbase: page_03.htm ("), std::string::npos) << result.out;
+  EXPECT_TRUE(
+      std::regex_search(result.out, std::regex("\\) is over the page budget\ndocbase: the largest page is "
+                                               "[a-z_0-9]+\\.htm \\([0-9.]+ MiB; page budget 256\\.0 KiB\\)\n$")))
+      << result.out;
+  EXPECT_NE(read_file("out/files_list.htm").find("</span></a> one line.txt, part 2 of 3<br>"), std::string::npos);
+  for (const auto& entry : fs::directory_iterator("out"))
+    if (entry.file_size() > budget) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "page_03.htm" || name.starts_with("i_") || name.starts_with("s_")) << name;
+    }
+}
+
 }  // namespace
 }  // namespace docbase::testing
