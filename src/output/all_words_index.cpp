@@ -8,16 +8,13 @@
 #include "ground/console.h"
 #include "ground/record_file.h"
 #include "output/html_blocks.h"
+#include "work_files/word_ids.h"
 
 namespace docbase {
 
 namespace {
 
 constexpr const char* word_groups = "word_groups.txt";
-
-std::uint64_t index_of(std::string_view word_id) {
-  return word_id.size() > 2 ? static_cast<std::uint64_t>(leading_number(word_id.substr(2))) : 0;
-}
 
 // The link to a word's entry in one group's key-word index page, with the
 // number of its occurrences in that group's pages.
@@ -94,7 +91,7 @@ std::size_t index_part_files::part_of(std::uint64_t index) const {
 
 const std::string& index_part_files::file_of(std::string_view word_id) const {
   if (names_.size() == 1) return names_.front();
-  return names_[part_of(index_of(word_id))];
+  return names_[part_of(word_id_index(word_id))];
 }
 
 // A word's records in word_groups.txt stand together, one per group in group
@@ -119,7 +116,7 @@ void write_all_words_index() {
     if (first && three_or_more) write_progress(80);
     const bool new_word = first || fields[0] != word_id;
     if (new_word && parts.count() > 1) {
-      const std::size_t its_part = parts.part_of(index_of(fields[0]));
+      const std::size_t its_part = parts.part_of(word_id_index(fields[0]));
       if (its_part != part) {
         end_part(index);
         part = its_part;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ground/coded_file.h"
 #include "ground/record_file.h"
+#include "work_files/group_word_file.h"
 
 namespace docbase {
 
@@ -57,7 +57,7 @@ class group_word_reader {
  private:
   std::unique_ptr<word_records> own_;
   word_records& records_;
-  coded_reader<5> numbers_;
+  group_word_file_reader numbers_;
   std::array<std::string_view, 5> fields_;
   std::string word_id_;
   std::string occurrence_;

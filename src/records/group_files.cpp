@@ -12,12 +12,11 @@
 #include "records/sort_file.h"
 #include "records/word_numbers.h"
 #include "records/word_tables.h"
+#include "work_files/group_word_file.h"
 
 namespace docbase {
 
 namespace {
-
-std::string group_word_file(int group) { return "wrd_24_" + std::to_string(group) + ".txt"; }
 
 // Where the words of a page stand in wrd_01.txt: from its first word record
 // to the record after its last, and how many word records there are.
@@ -57,10 +56,10 @@ void build_group_files() {
   // The numbers of every word record, in the order of wrd_01.txt, page by
   // page into the file of the page's group.
   word_number_reader numbers(places.empty() ? 0 : places.back().end, the_run().limits.word_number_chunk);
-  coded_writer group_words;
+  group_word_file_writer group_words;
   int group = 0;
   for (std::size_t page = 0; page < places.size(); ++page) {
-    while (group < groups[page]) group_words.open(group_word_file(++group));
+    while (group < groups[page]) group_words.open(++group);
     std::uint64_t words = 0;
     for (std::uint64_t place = places[page].first; place < places[page].end; ++place) {
       const word_number& number = numbers.at(place);
@@ -70,7 +69,7 @@ void build_group_files() {
     }
     if (words != places[page].words) sort_error();
   }
-  while (group < group_count) group_words.open(group_word_file(++group));
+  while (group < group_count) group_words.open(++group);
   group_words.close();
   settle_index_parts();
 }

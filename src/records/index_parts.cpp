@@ -6,14 +6,11 @@
 #include "ground/console.h"
 #include "ground/page_budget.h"
 #include "ground/record_file.h"
+#include "work_files/word_ids.h"
 
 namespace docbase {
 
 namespace {
-
-std::uint64_t word_index(std::string_view word_id) {
-  return static_cast<std::uint64_t>(leading_number(word_id.substr(word_id.size() < 2 ? word_id.size() : 2)));
-}
 
 std::uint64_t part_lines(const std::vector<index_part>& parts) {
   std::uint64_t bytes = 0;
@@ -49,7 +46,7 @@ std::vector<index_part> cut_index_parts(std::uint64_t budget, std::uint64_t firs
   };
   while (!table.at_end_of_file()) {
     table.read_record(fields);
-    const std::uint64_t index = word_index(fields[0]);
+    const std::uint64_t index = word_id_index(fields[0]);
     if (!have_word || index != word.first) {
       end_word();
       word = {index, index, std::string(fields[3]), std::string(fields[3])};

@@ -16,16 +16,11 @@
 #include "ground/run_values.h"
 #include "records/sort_file.h"
 #include "records/word_numbers.h"
+#include "work_files/word_ids.h"
 
 namespace docbase {
 
 std::string word_key(std::string_view word) { return lower_ascii(word); }
-
-std::string make_word_id(std::uint64_t index) {
-  std::string id = "id";
-  append_zero_padded(id, index, 8);
-  return id;
-}
 
 void page_grouping::close_group() {
   in_group_ = 0;

@@ -3,10 +3,10 @@
 // its occurrences are numbered, and what the output pages need of the word
 // order is gathered: per word and page, and per word and group of pages.
 //
-// A word's id is "id" and the index of its first record in key order (by
-// word key, page, line, the word's bytes and column, as the record lines
-// "key","page","line","word","column" compare in byte order), zero-padded to
-// eight digits; its occurrences are numbered from 1 in that order. Records
+// A word's index is the place of its first record in key order (by word key,
+// page, line, the word's bytes and column, as the record lines
+// "key","page","line","word","column" compare in byte order; its id is made
+// of it, work_files/word_ids.h); its occurrences are numbered from 1 in that order. Records
 // whose key holds "&nbsp;" are no words.
 
 #include <cstdint>
@@ -44,9 +44,6 @@ void build_word_tables();
 
 // The word with A-Z lowered; what words are told apart by.
 std::string word_key(std::string_view word);
-
-// "id" and the record index, zero-padded to 8 digits (more digits written whole).
-std::string make_word_id(std::uint64_t index);
 
 // The groups of the pages that have words, in reading order: a group takes
 // group_size pages, the first page counted but not compared with the size.

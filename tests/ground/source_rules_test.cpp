@@ -61,9 +61,10 @@ std::string module_of(const std::string& path) {
 
 TEST(source_rules, includes_run_only_downward) {
   // The driver on top, the stages below it, the interpreter and working
-  // folders below them, the ground floor at the bottom.
-  const std::map<std::string, int> layer = {{"run", 3},    {"pages", 2},     {"records", 2},
-                                            {"output", 2}, {"workspace", 1}, {"ground", 0}};
+  // folders below them, the work files of the road below those, the ground
+  // floor at the bottom.
+  const std::map<std::string, int> layer = {{"run", 4},       {"pages", 3},      {"records", 3}, {"output", 3},
+                                            {"workspace", 2}, {"work_files", 1}, {"ground", 0}};
   std::vector<source_file> files = sources();
   ASSERT_GT(files.size(), 30u);
   for (const source_file& file : files) {
