@@ -17,6 +17,7 @@
 #include "records/sort_file.h"
 #include "records/word_numbers.h"
 #include "work_files/word_ids.h"
+#include "work_files/word_pages_file.h"
 
 namespace docbase {
 
@@ -265,7 +266,7 @@ class key_order_pass {
       sort_plan plan;
       plan.order = line_order::bytes;
       plan.run_bytes = the_run().limits.sort_run_bytes;
-      plan.run_name = [](std::size_t run) { return "word_pages_run_" + std::to_string(run) + ".txt"; };
+      plan.run_name = word_pages_run_name;
       by_group_ = std::make_unique<external_sort>(plan);
     }
     word_groups_.open_for_output("word_groups.txt");
@@ -337,19 +338,10 @@ class key_order_pass {
     group_records_ += on_page_count_;
   }
 
-  // The record of the word on the page in word_pages_[g].txt.
+  // The record of the word on the page in the group's word pages file.
   void append_word_page(std::string& text) const {
-    text += '"';
-    text += word_id_;
-    text += "\",\"";
-    text += pages_.names[static_cast<std::size_t>(page_)];
-    text += "\",\"";
-    text += page_first_.word;
-    text += "\",\"";
-    append_decimal(text, page_first_.occurrence);
-    text += "\",\"";
-    append_decimal(text, on_page_count_);
-    text += '"';
+    docbase::append_word_page(text, {word_id_, pages_.names[static_cast<std::size_t>(page_)], page_first_.word,
+                                     page_first_.occurrence, on_page_count_});
   }
 
   // The sorted lines into the files of their groups, one file after another.
@@ -359,7 +351,7 @@ class key_order_pass {
     auto next_file = [&] {
       if (file.is_open()) file.close();
       ++open_group;
-      file.open_for_output("word_pages_" + std::to_string(open_group) + ".txt");
+      file.open_for_output(word_pages_file_name(static_cast<int>(open_group)));
     };
     by_group_->finish([&](std::string_view line) {
       const std::uint64_t group = read_code(line.data(), group_code);
@@ -392,7 +384,7 @@ class key_order_pass {
   }
 
   void open_word_pages(std::size_t group) {
-    word_pages_[group].open_for_output("word_pages_" + std::to_string(group + 1) + ".txt");
+    word_pages_[group].open_for_output(word_pages_file_name(static_cast<int>(group + 1)));
   }
 
   const page_table& pages_;
