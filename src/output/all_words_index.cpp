@@ -8,13 +8,12 @@
 #include "ground/console.h"
 #include "ground/record_file.h"
 #include "output/html_blocks.h"
+#include "work_files/word_groups_file.h"
 #include "work_files/word_ids.h"
 
 namespace docbase {
 
 namespace {
-
-constexpr const char* word_groups = "word_groups.txt";
 
 // The link to a word's entry in one group's key-word index page, with the
 // number of its occurrences in that group's pages.
@@ -25,14 +24,11 @@ void write_entry(record_writer& index, std::string_view word_id, std::string_vie
 
 // Whether the words occur at least three times in all.
 bool three_or_more_occurrences() {
-  record_reader table;
-  table.open_for_reading(word_groups);
-  std::array<std::string_view, 4> fields;
-  long long occurrences = 0;
-  while (!table.at_end_of_file() && occurrences < 3) {
-    table.read_record(fields);
-    occurrences += leading_number(fields[2]);
-  }
+  word_groups_file_reader table;
+  table.open();
+  word_group record;
+  std::uint64_t occurrences = 0;
+  while (occurrences < 3 && table.next(record)) occurrences += record.occurrences;
   return occurrences >= 3;
 }
 
@@ -105,18 +101,17 @@ void write_all_words_index() {
   std::size_t part = 0;
   begin_part(index, parts, part);
 
-  record_reader table;
-  table.open_for_reading(word_groups);
-  std::array<std::string_view, 4> fields;  // word id, group, occurrences, word
+  word_groups_file_reader table;
+  table.open();
+  word_group record;
   std::string word_id;
   bool first = true;
   bool first_of_part = true;
-  while (!table.at_end_of_file()) {
-    table.read_record(fields);
+  while (table.next(record)) {
     if (first && three_or_more) write_progress(80);
-    const bool new_word = first || fields[0] != word_id;
+    const bool new_word = first || record.word_id != word_id;
     if (new_word && parts.count() > 1) {
-      const std::size_t its_part = parts.part_of(word_id_index(fields[0]));
+      const std::size_t its_part = parts.part_of(word_id_index(record.word_id));
       if (its_part != part) {
         end_part(index);
         part = its_part;
@@ -126,12 +121,12 @@ void write_all_words_index() {
     }
     if (new_word) {
       if (!first_of_part) index.write_line("<br>");
-      index.write_line(fields[3]);
-      word_id = fields[0];
+      index.write_line(record.word);
+      word_id = record.word_id;
     }
     first = false;
     first_of_part = false;
-    write_entry(index, fields[0], fields[1], fields[2]);
+    write_entry(index, record.word_id, std::to_string(record.group), std::to_string(record.occurrences));
   }
   end_part(index);
 }

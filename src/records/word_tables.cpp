@@ -16,6 +16,7 @@
 #include "ground/run_values.h"
 #include "records/sort_file.h"
 #include "records/word_numbers.h"
+#include "work_files/word_groups_file.h"
 #include "work_files/word_ids.h"
 #include "work_files/word_pages_file.h"
 
@@ -269,7 +270,7 @@ class key_order_pass {
       plan.run_name = word_pages_run_name;
       by_group_ = std::make_unique<external_sort>(plan);
     }
-    word_groups_.open_for_output("word_groups.txt");
+    word_groups_.open();
   }
 
   void take(std::string_view line) {
@@ -364,17 +365,7 @@ class key_order_pass {
   }
 
   void end_group() {
-    std::string& text = word_groups_.text();
-    text += '"';
-    text += word_id_;
-    text += "\",\"";
-    append_decimal(text, static_cast<std::uint64_t>(group_));
-    text += "\",\"";
-    append_decimal(text, group_records_);
-    text += "\",\"";
-    text += word_first_.word;
-    text += '"';
-    word_groups_.end_line();
+    word_groups_.add({word_id_, static_cast<std::uint64_t>(group_), group_records_, word_first_.word});
     group_records_ = 0;
   }
 
@@ -396,7 +387,7 @@ class key_order_pass {
   std::unique_ptr<external_sort> by_group_;
   std::string line_;
   std::uint64_t sequence_ = 0;
-  record_writer word_groups_;
+  word_groups_file_writer word_groups_;
 
   std::uint64_t position_ = 0;
   std::string key_;
