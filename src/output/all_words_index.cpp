@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "ground/bytes.h"
 #include "ground/console.h"
 #include "ground/record_file.h"
 #include "output/html_blocks.h"
+#include "work_files/index_parts_file.h"
 #include "work_files/word_groups_file.h"
 #include "work_files/word_ids.h"
 
@@ -62,15 +64,11 @@ void end_part(record_writer& index) {
 }  // namespace
 
 index_part_files::index_part_files() {
-  record_reader file;
-  file.open_for_reading("index_parts.txt");
-  std::array<std::string_view, 4> fields;  // first index, last index, first word, last word
-  while (!file.at_end_of_file()) {
-    file.read_record(fields);
-    firsts_.push_back(static_cast<std::uint64_t>(leading_number(fields[0])));
+  for (index_part& part : read_index_parts_file()) {
+    firsts_.push_back(part.first);
     names_.push_back(names_.empty() ? "index.htm" : "index_" + std::to_string(names_.size() + 1) + ".htm");
-    first_words_.emplace_back(fields[2]);
-    last_words_.emplace_back(fields[3]);
+    first_words_.push_back(std::move(part.first_word));
+    last_words_.push_back(std::move(part.last_word));
   }
   if (names_.empty()) {
     firsts_.push_back(0);

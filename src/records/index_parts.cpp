@@ -71,15 +71,7 @@ void settle_index_parts() {
     parts = cut_index_parts(budget, reserve);
     if (part_lines(parts) <= reserve) break;
   }
-  record_writer file;
-  file.open_for_output("index_parts.txt");
-  for (const index_part& part : parts) {
-    std::string first, last;
-    append_decimal(first, part.first);
-    append_decimal(last, part.last);
-    file.write_record({first, last, part.first_word, part.last_word});
-  }
-  file.close();
+  write_index_parts_file(parts);
 }
 
 }  // namespace docbase
