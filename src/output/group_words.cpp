@@ -9,7 +9,7 @@ word_records::word_records() {
   record_reader list;
   list.open_for_reading("group_page_all.txt");
   while (!list.at_end_of_file()) pages_.emplace_back(list.read_line());
-  records_.open_for_reading("wrd_01.txt");
+  records_.open();
 }
 
 group_word_reader::group_word_reader(int group) : own_(std::make_unique<word_records>()), records_(*own_) {
@@ -22,20 +22,21 @@ bool group_word_reader::next(group_word& word) {
   group_word_numbers numbers;
   if (!numbers_.next(numbers)) return false;
   // The records between two word records are no words; each is one line.
-  record_reader& records = records_.records_;
+  word_records_file_reader& records = records_.records_;
   std::uint64_t& place = records_.place_;
-  for (; place < numbers.place && !records.at_end_of_file(); ++place) records.read_line();
-  if (place > numbers.place || records.at_end_of_file()) return false;
-  records.read_record(fields_);  // word, page, line, column, word
+  for (; place < numbers.place && !records.at_end(); ++place) records.skip();
+  if (place > numbers.place || records.at_end()) return false;
+  word_record record;
+  records.read(record);
   ++place;
   word_id_.clear();
   append_word_id(word_id_, numbers.word);
   occurrence_.clear();
   append_decimal(occurrence_, numbers.occurrence);
-  word.page = fields_[1];
-  word.line = fields_[2];
-  word.column = fields_[3];
-  word.word = fields_[0];
+  word.page = record.page;
+  word.line = record.line;
+  word.column = record.column;
+  word.word = record.word;
   word.word_id = word_id_;
   word.occurrence = occurrence_;
   const std::vector<std::string>& pages = records_.pages_;

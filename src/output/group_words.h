@@ -13,6 +13,7 @@
 
 #include "ground/record_file.h"
 #include "work_files/group_word_file.h"
+#include "work_files/word_records_file.h"
 
 namespace docbase {
 
@@ -40,7 +41,7 @@ class word_records {
  private:
   friend class group_word_reader;
   std::vector<std::string> pages_;
-  record_reader records_;
+  word_records_file_reader records_;
   std::uint64_t place_ = 0;
 };
 
@@ -58,7 +59,6 @@ class group_word_reader {
   std::unique_ptr<word_records> own_;
   word_records& records_;
   group_word_file_reader numbers_;
-  std::array<std::string_view, 5> fields_;
   std::string word_id_;
   std::string occurrence_;
 };

@@ -19,6 +19,7 @@
 #include "work_files/word_groups_file.h"
 #include "work_files/word_ids.h"
 #include "work_files/word_pages_file.h"
+#include "work_files/word_records_file.h"
 
 namespace docbase {
 
@@ -164,8 +165,8 @@ struct scan_counts {
 // The first pass, over wrd_01.txt: the pages and their groups, and the word
 // records into the sort. Writes group_page_all.txt and word_page_places.txt.
 scan_counts scan_words(page_table& pages, external_sort& sorter) {
-  record_reader words;
-  words.open_for_reading("wrd_01.txt");
+  word_records_file_reader words;
+  words.open();
   record_writer page_list;
   page_list.open_for_output("group_page_all.txt");
   coded_writer page_places;
@@ -175,7 +176,7 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
   page_grouping grouping = budget == 0 ? page_grouping(the_run().input_file_count)
                                        : page_grouping(the_run().input_file_count, room(page_bound::key_word_frame()),
                                                        room(page_bound::search_frame()));
-  std::array<std::string_view, 5> fields;  // word, page, line, column, word
+  word_record word;
   std::string key;
   std::string record;
   scan_counts counts;
@@ -187,15 +188,15 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
     pages.groups.push_back(group);
     page_places.add({page_first, page_end, page_words, static_cast<std::uint64_t>(group)});
   };
-  for (; !words.at_end_of_file(); ++counts.places) {
-    words.read_record(fields);
-    key = word_key(fields[0]);
+  for (; !words.at_end(); ++counts.places) {
+    words.read(word);
+    key = word_key(word.word);
     if (contains(key, "&nbsp;")) continue;
-    std::string_view page = fields[1];
+    std::string_view page = word.page;
     if (pages.names.empty() || page != pages.names.back()) {
       // Word extraction writes the pages in the order of their names.
       if (!pages.names.empty() && !field_less(pages.names.back(), page))
-        throw std::runtime_error("wrd_01.txt: page " + std::string(page) + " out of order");
+        throw std::runtime_error(std::string(word_records_file_name) + ": page " + std::string(page) + " out of order");
       end_page();
       pages.names.emplace_back(page);
       page_list.write_line(page);
@@ -203,10 +204,10 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
       page_words = 0;
       if (budget > 0) shares.begin_page(page.size());
     }
-    if (budget > 0) shares.add_word(key, fields[0].size(), fields[2]);
+    if (budget > 0) shares.add_word(key, word.word.size(), word.line);
     record.clear();
-    append_sort_record(record, key, pages.names.size() - 1, static_cast<std::uint64_t>(leading_number(fields[2])),
-                       fields[0], static_cast<std::uint64_t>(leading_number(fields[3])), counts.places);
+    append_sort_record(record, key, pages.names.size() - 1, static_cast<std::uint64_t>(leading_number(word.line)),
+                       word.word, static_cast<std::uint64_t>(leading_number(word.column)), counts.places);
     sorter.add(record);
     page_end = counts.places + 1;
     ++page_words;
