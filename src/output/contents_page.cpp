@@ -6,6 +6,7 @@
 #include "ground/record_file.h"
 #include "ground/run_values.h"
 #include "output/html_blocks.h"
+#include "work_files/page_lists_file.h"
 
 namespace docbase {
 
@@ -28,9 +29,9 @@ void write_contents_page() {
                           fields[1].empty() ? "" : " ", fields[1], "<br>");
     }
   } else {
-    list.open_for_reading("group_page_all_sort.txt");
-    while (!list.at_end_of_file()) {
-      std::string_view page = list.read_line();
+    page_list_reader pages;
+    pages.open(contents_list_file_name);
+    for (std::string_view page; pages.next(page);) {
       contents.write_line("<a href=\"", page, "\"><span id = \"", page, "\" >", page, "</span></a><br>");
     }
   }

@@ -1,14 +1,13 @@
 #include "output/group_words.h"
 
 #include "ground/bytes.h"
+#include "work_files/page_lists_file.h"
 #include "work_files/word_ids.h"
 
 namespace docbase {
 
 word_records::word_records() {
-  record_reader list;
-  list.open_for_reading("group_page_all.txt");
-  while (!list.at_end_of_file()) pages_.emplace_back(list.read_line());
+  pages_ = read_pages_with_words();
   records_.open();
 }
 

@@ -13,6 +13,7 @@
 #include "records/word_numbers.h"
 #include "records/word_tables.h"
 #include "work_files/group_word_file.h"
+#include "work_files/page_lists_file.h"
 
 namespace docbase {
 
@@ -29,12 +30,7 @@ struct page_places {
 }  // namespace
 
 void build_group_files() {
-  std::size_t listed_pages = 0;
-  {
-    record_reader list;
-    list.open_for_reading("group_page_all.txt");
-    for (; !list.at_end_of_file(); ++listed_pages) list.read_line();
-  }
+  const std::size_t listed_pages = read_pages_with_words().size();
   const int group_count = the_run().group_count;
   std::vector<page_places> places;
   std::vector<int> groups;
@@ -50,7 +46,7 @@ void build_group_files() {
   // Pages or records lost on the way through the work files end the run as a
   // sort that loses lines does.
   if (places.size() != listed_pages) sort_error();
-  sort_file("group_page_all.txt", "group_page_all_sort.txt");
+  sort_file(pages_with_words_file_name, contents_list_file_name);
   write_progress(40);
 
   // The numbers of every word record, in the order of wrd_01.txt, page by

@@ -16,6 +16,7 @@
 #include "ground/run_values.h"
 #include "records/sort_file.h"
 #include "records/word_numbers.h"
+#include "work_files/page_lists_file.h"
 #include "work_files/word_groups_file.h"
 #include "work_files/word_ids.h"
 #include "work_files/word_pages_file.h"
@@ -167,8 +168,8 @@ struct scan_counts {
 scan_counts scan_words(page_table& pages, external_sort& sorter) {
   word_records_file_reader words;
   words.open();
-  record_writer page_list;
-  page_list.open_for_output("group_page_all.txt");
+  page_list_writer page_list;
+  page_list.open();
   coded_writer page_places;
   page_places.open("word_page_places.txt");
   const std::uint64_t budget = page_bound::budget();
@@ -199,7 +200,7 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
         throw std::runtime_error(std::string(word_records_file_name) + ": page " + std::string(page) + " out of order");
       end_page();
       pages.names.emplace_back(page);
-      page_list.write_line(page);
+      page_list.add(page);
       page_first = counts.places;
       page_words = 0;
       if (budget > 0) shares.begin_page(page.size());
