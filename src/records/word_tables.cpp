@@ -17,6 +17,7 @@
 #include "records/sort_file.h"
 #include "records/word_numbers.h"
 #include "work_files/page_lists_file.h"
+#include "work_files/page_places_file.h"
 #include "work_files/word_groups_file.h"
 #include "work_files/word_ids.h"
 #include "work_files/word_pages_file.h"
@@ -170,8 +171,8 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
   words.open();
   page_list_writer page_list;
   page_list.open();
-  coded_writer page_places;
-  page_places.open("word_page_places.txt");
+  page_places_file_writer page_places;
+  page_places.open();
   const std::uint64_t budget = page_bound::budget();
   auto room = [budget](std::size_t frame) -> std::uint64_t { return budget > frame ? budget - frame : 1; };
   page_grouping grouping = budget == 0 ? page_grouping(the_run().input_file_count)
