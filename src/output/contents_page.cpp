@@ -7,6 +7,7 @@
 #include "ground/run_values.h"
 #include "output/html_blocks.h"
 #include "work_files/page_lists_file.h"
+#include "work_files/text_names_files.h"
 
 namespace docbase {
 
@@ -16,17 +17,15 @@ void write_contents_page() {
   write_head_lines(contents, "index of key words");
   write_description_block(contents);
   contents.write_line("<br>");
-  record_reader list;
   if (the_run().front_door.name_texts) {
     // Every page, with words or without, and after its link the name of its
     // text and part.
-    list.open_for_reading("page_labels.txt");
-    std::array<std::string_view, 2> fields;  // page, name
-    while (!list.at_end_of_file()) {
-      list.read_record(fields);
-      const std::string_view page = fields[0];
+    name_pairs_reader labels;
+    labels.open(page_labels_file_name);
+    for (name_pair label; labels.next(label);) {
+      const std::string_view page = label.name;
       contents.write_line("<a href=\"", page, "\"><span id = \"", page, "\" >", page, "</span></a>",
-                          fields[1].empty() ? "" : " ", fields[1], "<br>");
+                          label.shown.empty() ? "" : " ", label.shown, "<br>");
     }
   } else {
     page_list_reader pages;
