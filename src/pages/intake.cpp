@@ -10,6 +10,7 @@
 #include "ground/disk.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "work_files/page_listing_file.h"
 #include "work_files/text_names_files.h"
 #include "workspace/shell.h"
 #include "workspace/shell_files.h"
@@ -165,7 +166,7 @@ void intake_texts() {
   take_in_what_the_copy_missed(names);
   run_shell("dir /b txt_wrk\\*.txt > txt_wrk.list");
   record_reader list;
-  list.open_for_reading("txt_wrk.list");
+  list.open_for_reading(text_listing_file_name);
   std::string line;
   while (list.read_line(line)) {
     if (extension_position(line) == 0) continue;

@@ -10,6 +10,7 @@
 #include "ground/record_file.h"
 #include "ground/run_values.h"
 #include "pages/intake.h"
+#include "work_files/page_listing_file.h"
 #include "work_files/text_names_files.h"
 #include "workspace/shell.h"
 
@@ -270,7 +271,7 @@ void convert_texts() {
   name_pairs_writer text_pages;
   if (name_texts) text_pages.open(text_pages_file_name);
   record_reader list;
-  list.open_for_reading("txt_wrk.list");
+  list.open_for_reading(text_listing_file_name);
   while (!list.at_end_of_file()) {
     std::string_view line = list.read_line();
     if (text_page_name(line).empty()) continue;
