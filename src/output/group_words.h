@@ -2,7 +2,7 @@
 // The word records of a group in reading order, each with its numbers: the
 // records of wrd_01.txt read beside the group word file wrd_24_[g].txt, which
 // names the place of each word record and gives its numbers (the files are
-// described by their writers: pages/word_extraction.h, records/group_files.h).
+// described in work_files/word_records_file.h and work_files/group_word_file.h).
 
 #include <array>
 #include <cstdint>
