@@ -10,7 +10,7 @@
 #include "ground/disk.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
-#include "work_files/page_listing_file.h"
+#include "work_files/listing_files.h"
 #include "work_files/text_names_files.h"
 #include "workspace/shell.h"
 #include "workspace/shell_files.h"

@@ -6,7 +6,7 @@
 #include "ground/console.h"
 #include "ground/page_budget.h"
 #include "ground/record_file.h"
-#include "work_files/page_listing_file.h"
+#include "work_files/listing_files.h"
 #include "work_files/word_records_file.h"
 #include "workspace/shell.h"
 

@@ -12,7 +12,7 @@
 namespace docbase {
 
 // The stage: lists the numbered pages into dir_02.txt
-// (work_files/page_listing_file.h) and writes wrd_01.txt, every word of every
+// (work_files/listing_files.h) and writes wrd_01.txt, every word of every
 // numbered page with its place (work_files/word_records_file.h), and beside
 // each page its word trace file; prints "processed 1%".
 void extract_words();

@@ -1,4 +1,4 @@
-#include "work_files/page_listing_file.h"
+#include "work_files/listing_files.h"
 
 #include "ground/bytes.h"
 

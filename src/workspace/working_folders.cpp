@@ -10,7 +10,7 @@
 #include "ground/prompts.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
-#include "work_files/page_listing_file.h"
+#include "work_files/listing_files.h"
 #include "workspace/shell.h"
 #include "workspace/shell_names.h"
 
@@ -211,7 +211,7 @@ void finish_output() {
   run_shell("dir > htm_out\\f_01.txt > out_null.list");
   run_shell("del /q htm_out\\*.* > out_null.list");
 
-  // The pages that word extraction listed (work_files/page_listing_file.h).
+  // The pages that word extraction listed (work_files/listing_files.h).
   page_listing_reader pages;
   pages.open();
   for (std::string page; pages.next(page);)
