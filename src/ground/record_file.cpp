@@ -237,14 +237,14 @@ void record_writer::flush() {
   text_.clear();
 }
 
-void record_writer::write_record(std::initializer_list<std::string_view> fields) {
+void append_record(std::string& out, std::initializer_list<std::string_view> fields) {
   // The record's bytes are put in place at once: its size is known.
-  std::size_t size = 2;
+  std::size_t size = 0;
   for (std::string_view field : fields) size += field.size() + 2;
   if (fields.size() > 1) size += fields.size() - 1;
-  const std::size_t start = text_.size();
-  text_.resize(start + size);
-  char* at = text_.data() + start;
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  char* at = out.data() + start;
   bool first = true;
   for (std::string_view field : fields) {
     if (!first) *at++ = ',';
@@ -254,8 +254,11 @@ void record_writer::write_record(std::initializer_list<std::string_view> fields)
     at += field.size();
     *at++ = '"';
   }
-  *at++ = '\r';
-  *at = '\n';
+}
+
+void record_writer::write_record(std::initializer_list<std::string_view> fields) {
+  append_record(text_, fields);
+  text_ += "\r\n";
   line_begin_ = written_ + text_.size();
   if (text_.size() >= flush_size_) flush();
 }

@@ -26,6 +26,10 @@ namespace docbase {
 
 enum class number_end { line_end, zone };
 
+// A record without its line end: each field in double quotes, commas between
+// them (what record_writer::write_record writes before CR LF).
+void append_record(std::string& out, std::initializer_list<std::string_view> fields);
+
 class record_reader {
  public:
   record_reader() = default;

@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "ground/bytes.h"
 #include "ground/console.h"
 #include "ground/record_file.h"
 #include "output/html_blocks.h"
+#include "work_files/index_parts_file.h"
+#include "work_files/word_groups_file.h"
+#include "work_files/word_ids.h"
 
 namespace docbase {
 
 namespace {
-
-constexpr const char* word_groups = "word_groups.txt";
-
-std::uint64_t index_of(std::string_view word_id) {
-  return word_id.size() > 2 ? static_cast<std::uint64_t>(leading_number(word_id.substr(2))) : 0;
-}
 
 // The link to a word's entry in one group's key-word index page, with the
 // number of its occurrences in that group's pages.
@@ -28,14 +26,11 @@ void write_entry(record_writer& index, std::string_view word_id, std::string_vie
 
 // Whether the words occur at least three times in all.
 bool three_or_more_occurrences() {
-  record_reader table;
-  table.open_for_reading(word_groups);
-  std::array<std::string_view, 4> fields;
-  long long occurrences = 0;
-  while (!table.at_end_of_file() && occurrences < 3) {
-    table.read_record(fields);
-    occurrences += leading_number(fields[2]);
-  }
+  word_groups_file_reader table;
+  table.open();
+  word_group record;
+  std::uint64_t occurrences = 0;
+  while (occurrences < 3 && table.next(record)) occurrences += record.occurrences;
   return occurrences >= 3;
 }
 
@@ -69,15 +64,11 @@ void end_part(record_writer& index) {
 }  // namespace
 
 index_part_files::index_part_files() {
-  record_reader file;
-  file.open_for_reading("index_parts.txt");
-  std::array<std::string_view, 4> fields;  // first index, last index, first word, last word
-  while (!file.at_end_of_file()) {
-    file.read_record(fields);
-    firsts_.push_back(static_cast<std::uint64_t>(leading_number(fields[0])));
+  for (index_part& part : read_index_parts_file()) {
+    firsts_.push_back(part.first);
     names_.push_back(names_.empty() ? "index.htm" : "index_" + std::to_string(names_.size() + 1) + ".htm");
-    first_words_.emplace_back(fields[2]);
-    last_words_.emplace_back(fields[3]);
+    first_words_.push_back(std::move(part.first_word));
+    last_words_.push_back(std::move(part.last_word));
   }
   if (names_.empty()) {
     firsts_.push_back(0);
@@ -94,7 +85,7 @@ std::size_t index_part_files::part_of(std::uint64_t index) const {
 
 const std::string& index_part_files::file_of(std::string_view word_id) const {
   if (names_.size() == 1) return names_.front();
-  return names_[part_of(index_of(word_id))];
+  return names_[part_of(word_id_index(word_id))];
 }
 
 // A word's records in word_groups.txt stand together, one per group in group
@@ -108,18 +99,17 @@ void write_all_words_index() {
   std::size_t part = 0;
   begin_part(index, parts, part);
 
-  record_reader table;
-  table.open_for_reading(word_groups);
-  std::array<std::string_view, 4> fields;  // word id, group, occurrences, word
+  word_groups_file_reader table;
+  table.open();
+  word_group record;
   std::string word_id;
   bool first = true;
   bool first_of_part = true;
-  while (!table.at_end_of_file()) {
-    table.read_record(fields);
+  while (table.next(record)) {
     if (first && three_or_more) write_progress(80);
-    const bool new_word = first || fields[0] != word_id;
+    const bool new_word = first || record.word_id != word_id;
     if (new_word && parts.count() > 1) {
-      const std::size_t its_part = parts.part_of(index_of(fields[0]));
+      const std::size_t its_part = parts.part_of(word_id_index(record.word_id));
       if (its_part != part) {
         end_part(index);
         part = its_part;
@@ -129,12 +119,12 @@ void write_all_words_index() {
     }
     if (new_word) {
       if (!first_of_part) index.write_line("<br>");
-      index.write_line(fields[3]);
-      word_id = fields[0];
+      index.write_line(record.word);
+      word_id = record.word_id;
     }
     first = false;
     first_of_part = false;
-    write_entry(index, fields[0], fields[1], fields[2]);
+    write_entry(index, record.word_id, std::to_string(record.group), std::to_string(record.occurrences));
   }
   end_part(index);
 }

@@ -6,6 +6,8 @@
 #include "ground/record_file.h"
 #include "ground/run_values.h"
 #include "output/html_blocks.h"
+#include "work_files/page_lists_file.h"
+#include "work_files/text_names_files.h"
 
 namespace docbase {
 
@@ -15,22 +17,20 @@ void write_contents_page() {
   write_head_lines(contents, "index of key words");
   write_description_block(contents);
   contents.write_line("<br>");
-  record_reader list;
   if (the_run().front_door.name_texts) {
     // Every page, with words or without, and after its link the name of its
     // text and part.
-    list.open_for_reading("page_labels.txt");
-    std::array<std::string_view, 2> fields;  // page, name
-    while (!list.at_end_of_file()) {
-      list.read_record(fields);
-      const std::string_view page = fields[0];
+    name_pairs_reader labels;
+    labels.open(page_labels_file_name);
+    for (name_pair label; labels.next(label);) {
+      const std::string_view page = label.name;
       contents.write_line("<a href=\"", page, "\"><span id = \"", page, "\" >", page, "</span></a>",
-                          fields[1].empty() ? "" : " ", fields[1], "<br>");
+                          label.shown.empty() ? "" : " ", label.shown, "<br>");
     }
   } else {
-    list.open_for_reading("group_page_all_sort.txt");
-    while (!list.at_end_of_file()) {
-      std::string_view page = list.read_line();
+    page_list_reader pages;
+    pages.open(contents_list_file_name);
+    for (std::string_view page; pages.next(page);) {
       contents.write_line("<a href=\"", page, "\"><span id = \"", page, "\" >", page, "</span></a><br>");
     }
   }

@@ -1,48 +1,48 @@
 #include "output/group_words.h"
 
 #include "ground/bytes.h"
+#include "work_files/page_lists_file.h"
+#include "work_files/word_ids.h"
 
 namespace docbase {
 
 word_records::word_records() {
-  record_reader list;
-  list.open_for_reading("group_page_all.txt");
-  while (!list.at_end_of_file()) pages_.emplace_back(list.read_line());
-  records_.open_for_reading("wrd_01.txt");
+  pages_ = read_pages_with_words();
+  records_.open();
 }
 
 group_word_reader::group_word_reader(int group) : own_(std::make_unique<word_records>()), records_(*own_) {
-  numbers_.open("wrd_24_" + std::to_string(group) + ".txt");
+  numbers_.open(group);
 }
 
-group_word_reader::group_word_reader(int group, word_records& records) : records_(records) {
-  numbers_.open("wrd_24_" + std::to_string(group) + ".txt");
-}
+group_word_reader::group_word_reader(int group, word_records& records) : records_(records) { numbers_.open(group); }
 
 bool group_word_reader::next(group_word& word) {
-  std::array<std::uint64_t, 5> numbers;  // place, word, occurrence, next page, last on page
+  group_word_numbers numbers;
   if (!numbers_.next(numbers)) return false;
   // The records between two word records are no words; each is one line.
-  record_reader& records = records_.records_;
+  word_records_file_reader& records = records_.records_;
   std::uint64_t& place = records_.place_;
-  for (; place < numbers[0] && !records.at_end_of_file(); ++place) records.read_line();
-  if (place > numbers[0] || records.at_end_of_file()) return false;
-  records.read_record(fields_);  // word, page, line, column, word
+  for (; place < numbers.place && !records.at_end(); ++place) records.skip();
+  if (place > numbers.place || records.at_end()) return false;
+  word_record record;
+  records.read(record);
   ++place;
-  word_id_.assign("id");
-  append_zero_padded(word_id_, numbers[1], 8);
+  word_id_.clear();
+  append_word_id(word_id_, numbers.word);
   occurrence_.clear();
-  append_decimal(occurrence_, numbers[2]);
-  word.page = fields_[1];
-  word.line = fields_[2];
-  word.column = fields_[3];
-  word.word = fields_[0];
+  append_decimal(occurrence_, numbers.occurrence);
+  word.page = record.page;
+  word.line = record.line;
+  word.column = record.column;
+  word.word = record.word;
   word.word_id = word_id_;
   word.occurrence = occurrence_;
   const std::vector<std::string>& pages = records_.pages_;
-  word.next_page = numbers[3] > 0 && numbers[3] <= pages.size() ? std::string_view(pages[numbers[3] - 1]) : "";
-  word.occurrence_number = numbers[2];
-  word.last_on_page = numbers[4];
+  word.next_page =
+      numbers.next_page > 0 && numbers.next_page <= pages.size() ? std::string_view(pages[numbers.next_page - 1]) : "";
+  word.occurrence_number = numbers.occurrence;
+  word.last_on_page = numbers.last_on_page;
   return true;
 }
 

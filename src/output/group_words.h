@@ -2,7 +2,7 @@
 // The word records of a group in reading order, each with its numbers: the
 // records of wrd_01.txt read beside the group word file wrd_24_[g].txt, which
 // names the place of each word record and gives its numbers (the files are
-// described by their writers: pages/word_extraction.h, records/group_files.h).
+// described in work_files/word_records_file.h and work_files/group_word_file.h).
 
 #include <array>
 #include <cstdint>
@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ground/coded_file.h"
 #include "ground/record_file.h"
+#include "work_files/group_word_file.h"
+#include "work_files/word_records_file.h"
 
 namespace docbase {
 
@@ -40,7 +41,7 @@ class word_records {
  private:
   friend class group_word_reader;
   std::vector<std::string> pages_;
-  record_reader records_;
+  word_records_file_reader records_;
   std::uint64_t place_ = 0;
 };
 
@@ -57,8 +58,7 @@ class group_word_reader {
  private:
   std::unique_ptr<word_records> own_;
   word_records& records_;
-  coded_reader<5> numbers_;
-  std::array<std::string_view, 5> fields_;
+  group_word_file_reader numbers_;
   std::string word_id_;
   std::string occurrence_;
 };

@@ -1,6 +1,5 @@
 #include "output/key_word_index.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "output/all_words_index.h"
 #include "output/contents_page.h"
 #include "output/html_blocks.h"
+#include "work_files/word_pages_file.h"
 
 namespace docbase {
 
@@ -61,15 +61,14 @@ void write_key_word_index_page(int group) {
   index.write_line("<a href=\"files_list.htm\"> Content </a><br>");
   index.write_line("<br>");
 
-  record_reader words;
-  words.open_for_reading("word_pages_" + group_text + ".txt");
-  std::array<std::string_view, 5> fields;  // word id, page, word, occurrence number, occurrences
+  word_pages_file_reader words;
+  words.open(group);
+  word_page record;
   record_run run;
   bool holding = false;
   int& entry_count = the_run().key_word_entry_count;
   const index_part_files index_parts;
-  while (!words.at_end_of_file()) {
-    words.read_record(fields);
+  while (words.next(record)) {
     if (holding) {
       write_entry(index, run, group_text, index_parts);
       if (++entry_count > 100) {
@@ -77,8 +76,8 @@ void write_key_word_index_page(int group) {
         entry_count = 0;
       }
     }
-    run = {std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), std::string(fields[3]),
-           std::string(fields[4])};
+    run = {std::string(record.word_id), std::string(record.page), std::string(record.word),
+           std::to_string(record.first_occurrence), std::to_string(record.occurrences)};
     holding = true;
   }
   // The last entry is one line, and it is not counted.

@@ -8,13 +8,12 @@
 #include "ground/run_values.h"
 #include "output/group_words.h"
 #include "output/html_blocks.h"
+#include "work_files/page_lists_file.h"
 #include "workspace/shell.h"
 
 namespace docbase {
 
 namespace {
-
-constexpr const char* contents_list = "group_page_all_sort.txt";
 
 // A record of a group word file; its fields are views into the reader's
 // buffer, valid until the next record is read.
@@ -44,7 +43,7 @@ class reading_page_writer {
  public:
   reading_page_writer(int group, word_records* records)
       : group_(group), group_text_(std::to_string(group)), records_(records) {
-    neighbours_.load(contents_list);
+    neighbours_.load(contents_list_file_name);
     find_word_ = the_run().find_word == 1;
     as_written_ = the_run().front_door.escape_markup;
   }
@@ -240,10 +239,10 @@ bool is_body_start_line(std::string_view line) {
 void neighbour_index::load(std::string_view list_name) {
   names_.clear();
   first_place_.clear();
-  record_reader list;
-  list.open_for_reading(list_name);
-  while (!list.at_end_of_file()) {
-    std::string name = lower_ascii(list.read_line());
+  page_list_reader list;
+  list.open(list_name);
+  for (std::string_view page; list.next(page);) {
+    std::string name = lower_ascii(page);
     first_place_.try_emplace(name, names_.size());
     names_.push_back(std::move(name));
   }

@@ -10,6 +10,8 @@
 #include "ground/disk.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "work_files/listing_files.h"
+#include "work_files/text_names_files.h"
 #include "workspace/shell.h"
 #include "workspace/shell_files.h"
 #include "workspace/shell_names.h"
@@ -164,7 +166,7 @@ void intake_texts() {
   take_in_what_the_copy_missed(names);
   run_shell("dir /b txt_wrk\\*.txt > txt_wrk.list");
   record_reader list;
-  list.open_for_reading("txt_wrk.list");
+  list.open_for_reading(text_listing_file_name);
   std::string line;
   while (list.read_line(line)) {
     if (extension_position(line) == 0) continue;
@@ -181,12 +183,11 @@ void intake_texts() {
   list.close();
   run_shell("dir /b txt_wrk\\*.txt > txt_wrk.list");
   // The page titles and the contents page name the texts as the user did:
-  // text_names.txt, a record file of the name of each text in txt_wrk and its
-  // name in txt_in, escaped for a page.
+  // text_names.txt (work_files/text_names_files.h).
   if (the_run().front_door.name_texts) {
-    record_writer file;
-    file.open_for_output("text_names.txt");
-    for (const auto& [taken_as, name] : names) file.write_record({taken_as, name});
+    name_pairs_writer file;
+    file.open(text_names_file_name);
+    for (const auto& [taken_as, name] : names) file.add(taken_as, name);
     file.close();
   }
 }

@@ -7,6 +7,7 @@
 #include "ground/console.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "work_files/text_names_files.h"
 #include "workspace/shell.h"
 
 namespace docbase {
@@ -74,13 +75,9 @@ namespace {
 // converter's text_pages.txt: page name, title).
 std::unordered_map<std::string, std::string> page_titles() {
   std::unordered_map<std::string, std::string> titles;
-  record_reader file;
-  file.open_for_reading("htm_wrk\\text_pages.txt");
-  std::array<std::string_view, 2> fields;
-  while (!file.at_end_of_file()) {
-    file.read_record(fields);
-    titles[lower_ascii(fields[0])] = std::string(fields[1]);
-  }
+  name_pairs_reader file;
+  file.open(text_pages_file_name);
+  for (name_pair record; file.next(record);) titles[lower_ascii(record.name)] = std::string(record.shown);
   return titles;
 }
 
@@ -90,15 +87,14 @@ void normalise_pages(int width) {
   record_reader list;
   list.open_for_reading("dir_01.txt");
   long long n = 0;
-  // Where the texts are named, page_labels.txt holds every numbered page, in
-  // page order, with the name of its text and part ("" for the promotional
-  // page): a record file of two fields.
+  // Where the texts are named, page_labels.txt holds every numbered page
+  // (work_files/text_names_files.h).
   const bool name_texts = the_run().front_door.name_texts;
-  record_writer labels;
+  name_pairs_writer labels;
   std::unordered_map<std::string, std::string> titles;
   if (name_texts) {
     titles = page_titles();
-    labels.open_for_output("page_labels.txt");
+    labels.open(page_labels_file_name);
   }
   while (!list.at_end_of_file()) {
     std::string entry = lower_ascii(list.read_line());
@@ -116,7 +112,7 @@ void normalise_pages(int width) {
     run_shell("copy " + copy_name + " " + page_number_name(n, width) + " > out_null.list");
     if (name_texts) {
       auto title = titles.find(entry);
-      labels.write_record({page_number_name(n, width), title == titles.end() ? std::string() : title->second});
+      labels.add(page_number_name(n, width), title == titles.end() ? std::string() : title->second);
     }
   }
   list.close();

@@ -10,6 +10,8 @@
 #include "ground/record_file.h"
 #include "ground/run_values.h"
 #include "pages/intake.h"
+#include "work_files/listing_files.h"
+#include "work_files/text_names_files.h"
 #include "workspace/shell.h"
 
 namespace docbase {
@@ -114,13 +116,9 @@ class part_estimate {
 // text_names.txt).
 std::map<std::string, std::string> texts_as_named() {
   std::map<std::string, std::string> names;
-  record_reader file;
-  file.open_for_reading("text_names.txt");
-  std::array<std::string_view, 2> fields;
-  while (!file.at_end_of_file()) {
-    file.read_record(fields);
-    names[std::string(fields[0])] = std::string(fields[1]);
-  }
+  name_pairs_reader file;
+  file.open(text_names_file_name);
+  for (name_pair record; file.next(record);) names[std::string(record.name)] = std::string(record.shown);
   return names;
 }
 
@@ -149,7 +147,8 @@ std::string part_suffix(std::size_t part, std::size_t parts) {
 
 // Converts one text, as parts when the budget asks for it, and lists its
 // pages with the text's name in text_pages.
-void convert_text(std::string_view line, const std::map<std::string, std::string>& names, record_writer& text_pages) {
+void convert_text(std::string_view line, const std::map<std::string, std::string>& names,
+                  name_pairs_writer& text_pages) {
   const run_values& run = the_run();
   std::string page_name = text_page_name(line);
   std::string text_path = "txt_wrk\\" + std::string(trim_blanks(line));
@@ -175,7 +174,7 @@ void convert_text(std::string_view line, const std::map<std::string, std::string
                        : label + ", part " + std::to_string(k + 1) + " of " + std::to_string(starts.size());
     part.first_line = starts[k];
     parts.push_back(part);
-    if (run.front_door.name_texts) text_pages.write_record({part.page_path.substr(8), part.title});
+    if (run.front_door.name_texts) text_pages.add(part.page_path.substr(8), part.title);
   }
   write_text_parts(text_path, parts);
   for (long long at : over_budget)
@@ -269,10 +268,10 @@ void write_text_page(std::string_view text_path, std::string_view page_path) {
 void convert_texts() {
   const bool name_texts = the_run().front_door.name_texts;
   const std::map<std::string, std::string> names = name_texts ? texts_as_named() : std::map<std::string, std::string>{};
-  record_writer text_pages;
-  if (name_texts) text_pages.open_for_output("htm_wrk\\text_pages.txt");
+  name_pairs_writer text_pages;
+  if (name_texts) text_pages.open(text_pages_file_name);
   record_reader list;
-  list.open_for_reading("txt_wrk.list");
+  list.open_for_reading(text_listing_file_name);
   while (!list.at_end_of_file()) {
     std::string_view line = list.read_line();
     if (text_page_name(line).empty()) continue;

@@ -6,6 +6,8 @@
 #include "ground/console.h"
 #include "ground/page_budget.h"
 #include "ground/record_file.h"
+#include "work_files/listing_files.h"
+#include "work_files/word_records_file.h"
 #include "workspace/shell.h"
 
 namespace docbase {
@@ -148,24 +150,21 @@ void page_scanner::collect_words(const word_handler& found) {
   }
 }
 
-// The column field holds six digits. A word that starts further into its line
-// would sort out of reading order and make the reading page copy the line's
-// text again and again, so it stays plain text, with a message.
-constexpr std::size_t widest_column = 999999;
+// A word that starts further into its line than the column field holds would
+// sort out of reading order and make the reading page copy the line's text
+// again and again, so it stays plain text, with a message.
+constexpr std::size_t widest_column = widest_word_column;
 
 void extract_words() {
   write_progress(1);
   run_shell("dir /b page_*.htm > dir_02.txt");
-  record_reader list;
-  record_writer words;
-  list.open_for_reading("dir_02.txt");
-  words.open_for_output("wrd_01.txt");
+  page_listing_reader list;
+  word_records_file_writer words;
+  list.open();
+  words.open();
   const std::string separator(49, '=');
-  std::string line_field;
-  std::string column_field;
-  while (!list.at_end_of_file()) {
-    std::string entry = lower_ascii(list.read_line());
-    if (!contains(entry, ".htm")) continue;
+  std::string entry;
+  while (list.next(entry)) {
     record_reader page;
     record_writer trace;
     page.open_for_reading(entry);
@@ -183,17 +182,13 @@ void extract_words() {
       if (!scanned) continue;
       trace.write_line(separator);
       trace.write_line(line);
-      line_field.clear();
-      append_aligned(line_field, static_cast<std::uint64_t>(scanner.line_number()), 10);
       bool beyond_widest_column = false;
       scanner.collect_words([&](std::string_view word, std::size_t column, std::size_t position) {
         if (column > widest_column) {
           beyond_widest_column = true;
           return;
         }
-        column_field.clear();
-        append_aligned(column_field, column, 6);
-        words.write_record({word, entry, line_field, column_field, word});
+        words.add(word, entry, static_cast<std::uint64_t>(scanner.line_number()), column);
         trace.write_number(static_cast<long long>(position), number_end::zone);
         trace.write_line(word);
       });

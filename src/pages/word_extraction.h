@@ -11,9 +11,9 @@
 
 namespace docbase {
 
-// The stage: writes wrd_01.txt, every word of every numbered page with its
-// place (word, page, line right-aligned in 10, column right-aligned in 6,
-// word; each record one line, as no word holds a quote, CR or LF), and beside
+// The stage: lists the numbered pages into dir_02.txt
+// (work_files/listing_files.h) and writes wrd_01.txt, every word of every
+// numbered page with its place (work_files/word_records_file.h), and beside
 // each page its word trace file; prints "processed 1%".
 void extract_words();
 

@@ -6,14 +6,12 @@
 #include "ground/console.h"
 #include "ground/page_budget.h"
 #include "ground/record_file.h"
+#include "work_files/word_groups_file.h"
+#include "work_files/word_ids.h"
 
 namespace docbase {
 
 namespace {
-
-std::uint64_t word_index(std::string_view word_id) {
-  return static_cast<std::uint64_t>(leading_number(word_id.substr(word_id.size() < 2 ? word_id.size() : 2)));
-}
 
 std::uint64_t part_lines(const std::vector<index_part>& parts) {
   std::uint64_t bytes = 0;
@@ -27,9 +25,9 @@ std::uint64_t part_lines(const std::vector<index_part>& parts) {
 std::vector<index_part> cut_index_parts(std::uint64_t budget, std::uint64_t first_part_reserve) {
   std::vector<index_part> parts;
   const std::uint64_t frame = page_bound::all_words_frame();
-  record_reader table;
-  table.open_for_reading("word_groups.txt");
-  std::array<std::string_view, 4> fields;  // word id, group, count, word
+  word_groups_file_reader table;
+  table.open();
+  word_group record;
   std::uint64_t size = 0;
   index_part word;
   std::uint64_t word_bytes = 0;
@@ -47,16 +45,16 @@ std::vector<index_part> cut_index_parts(std::uint64_t budget, std::uint64_t firs
     parts.back().last_word = word.first_word;
     size += word_bytes;
   };
-  while (!table.at_end_of_file()) {
-    table.read_record(fields);
-    const std::uint64_t index = word_index(fields[0]);
+  while (table.next(record)) {
+    const std::uint64_t index = word_id_index(record.word_id);
     if (!have_word || index != word.first) {
       end_word();
-      word = {index, index, std::string(fields[3]), std::string(fields[3])};
-      word_bytes = page_bound::all_words_word(fields[3].size());
+      word = {index, index, std::string(record.word), std::string(record.word)};
+      word_bytes = page_bound::all_words_word(record.word.size());
       have_word = true;
     }
-    word_bytes += page_bound::all_words_entry(fields[0].size(), fields[1].size(), fields[2].size());
+    word_bytes += page_bound::all_words_entry(record.word_id.size(), std::to_string(record.group).size(),
+                                              std::to_string(record.occurrences).size());
   }
   end_word();
   return parts;
@@ -73,15 +71,7 @@ void settle_index_parts() {
     parts = cut_index_parts(budget, reserve);
     if (part_lines(parts) <= reserve) break;
   }
-  record_writer file;
-  file.open_for_output("index_parts.txt");
-  for (const index_part& part : parts) {
-    std::string first, last;
-    append_decimal(first, part.first);
-    append_decimal(last, part.last);
-    file.write_record({first, last, part.first_word, part.last_word});
-  }
-  file.close();
+  write_index_parts_file(parts);
 }
 
 }  // namespace docbase

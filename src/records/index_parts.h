@@ -5,30 +5,20 @@
 // word.
 
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "work_files/index_parts_file.h"
 
 namespace docbase {
 
-// One part: the indexes of its first and last word ids (a word id is "id" and
-// the index), and those words as the index shows them.
-struct index_part {
-  std::uint64_t first = 0;
-  std::uint64_t last = 0;
-  std::string first_word;
-  std::string last_word;
-};
-
-// With a page budget, writes index_parts.txt: a record file of one record per
-// part of the all-words index, in order: first index, last index, first word,
-// last word. The parts are as full as the budget allows, each word's lines
+// With a page budget, writes index_parts.txt (work_files/index_parts_file.h),
+// the parts of the all-words index in order. The parts are as full as the budget allows, each word's lines
 // whole in one part; index.htm, the first, also holds a line per part. A part
 // of one word may pass the budget (the run says so). Without a budget it
 // writes nothing.
 void settle_index_parts();
 
-// The parts for the words of word_groups.txt (a record file of word id,
-// group, count, word per word and group), the first part holding
+// The parts for the words of word_groups.txt, the first part holding
 // first_part_reserve bytes besides its words.
 std::vector<index_part> cut_index_parts(std::uint64_t budget, std::uint64_t first_part_reserve);
 

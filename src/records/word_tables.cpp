@@ -16,16 +16,16 @@
 #include "ground/run_values.h"
 #include "records/sort_file.h"
 #include "records/word_numbers.h"
+#include "work_files/page_lists_file.h"
+#include "work_files/page_places_file.h"
+#include "work_files/word_groups_file.h"
+#include "work_files/word_ids.h"
+#include "work_files/word_pages_file.h"
+#include "work_files/word_records_file.h"
 
 namespace docbase {
 
 std::string word_key(std::string_view word) { return lower_ascii(word); }
-
-std::string make_word_id(std::uint64_t index) {
-  std::string id = "id";
-  append_zero_padded(id, index, 8);
-  return id;
-}
 
 void page_grouping::close_group() {
   in_group_ = 0;
@@ -167,18 +167,18 @@ struct scan_counts {
 // The first pass, over wrd_01.txt: the pages and their groups, and the word
 // records into the sort. Writes group_page_all.txt and word_page_places.txt.
 scan_counts scan_words(page_table& pages, external_sort& sorter) {
-  record_reader words;
-  words.open_for_reading("wrd_01.txt");
-  record_writer page_list;
-  page_list.open_for_output("group_page_all.txt");
-  coded_writer page_places;
-  page_places.open("word_page_places.txt");
+  word_records_file_reader words;
+  words.open();
+  page_list_writer page_list;
+  page_list.open();
+  page_places_file_writer page_places;
+  page_places.open();
   const std::uint64_t budget = page_bound::budget();
   auto room = [budget](std::size_t frame) -> std::uint64_t { return budget > frame ? budget - frame : 1; };
   page_grouping grouping = budget == 0 ? page_grouping(the_run().input_file_count)
                                        : page_grouping(the_run().input_file_count, room(page_bound::key_word_frame()),
                                                        room(page_bound::search_frame()));
-  std::array<std::string_view, 5> fields;  // word, page, line, column, word
+  word_record word;
   std::string key;
   std::string record;
   scan_counts counts;
@@ -190,26 +190,26 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
     pages.groups.push_back(group);
     page_places.add({page_first, page_end, page_words, static_cast<std::uint64_t>(group)});
   };
-  for (; !words.at_end_of_file(); ++counts.places) {
-    words.read_record(fields);
-    key = word_key(fields[0]);
+  for (; !words.at_end(); ++counts.places) {
+    words.read(word);
+    key = word_key(word.word);
     if (contains(key, "&nbsp;")) continue;
-    std::string_view page = fields[1];
+    std::string_view page = word.page;
     if (pages.names.empty() || page != pages.names.back()) {
       // Word extraction writes the pages in the order of their names.
       if (!pages.names.empty() && !field_less(pages.names.back(), page))
-        throw std::runtime_error("wrd_01.txt: page " + std::string(page) + " out of order");
+        throw std::runtime_error(std::string(word_records_file_name) + ": page " + std::string(page) + " out of order");
       end_page();
       pages.names.emplace_back(page);
-      page_list.write_line(page);
+      page_list.add(page);
       page_first = counts.places;
       page_words = 0;
       if (budget > 0) shares.begin_page(page.size());
     }
-    if (budget > 0) shares.add_word(key, fields[0].size(), fields[2]);
+    if (budget > 0) shares.add_word(key, word.word.size(), word.line);
     record.clear();
-    append_sort_record(record, key, pages.names.size() - 1, static_cast<std::uint64_t>(leading_number(fields[2])),
-                       fields[0], static_cast<std::uint64_t>(leading_number(fields[3])), counts.places);
+    append_sort_record(record, key, pages.names.size() - 1, static_cast<std::uint64_t>(leading_number(word.line)),
+                       word.word, static_cast<std::uint64_t>(leading_number(word.column)), counts.places);
     sorter.add(record);
     page_end = counts.places + 1;
     ++page_words;
@@ -270,10 +270,10 @@ class key_order_pass {
       sort_plan plan;
       plan.order = line_order::bytes;
       plan.run_bytes = the_run().limits.sort_run_bytes;
-      plan.run_name = [](std::size_t run) { return "word_pages_run_" + std::to_string(run) + ".txt"; };
+      plan.run_name = word_pages_run_name;
       by_group_ = std::make_unique<external_sort>(plan);
     }
-    word_groups_.open_for_output("word_groups.txt");
+    word_groups_.open();
   }
 
   void take(std::string_view line) {
@@ -342,19 +342,10 @@ class key_order_pass {
     group_records_ += on_page_count_;
   }
 
-  // The record of the word on the page in word_pages_[g].txt.
+  // The record of the word on the page in the group's word pages file.
   void append_word_page(std::string& text) const {
-    text += '"';
-    text += word_id_;
-    text += "\",\"";
-    text += pages_.names[static_cast<std::size_t>(page_)];
-    text += "\",\"";
-    text += page_first_.word;
-    text += "\",\"";
-    append_decimal(text, page_first_.occurrence);
-    text += "\",\"";
-    append_decimal(text, on_page_count_);
-    text += '"';
+    docbase::append_word_page(text, {word_id_, pages_.names[static_cast<std::size_t>(page_)], page_first_.word,
+                                     page_first_.occurrence, on_page_count_});
   }
 
   // The sorted lines into the files of their groups, one file after another.
@@ -364,7 +355,7 @@ class key_order_pass {
     auto next_file = [&] {
       if (file.is_open()) file.close();
       ++open_group;
-      file.open_for_output("word_pages_" + std::to_string(open_group) + ".txt");
+      file.open_for_output(word_pages_file_name(static_cast<int>(open_group)));
     };
     by_group_->finish([&](std::string_view line) {
       const std::uint64_t group = read_code(line.data(), group_code);
@@ -377,17 +368,7 @@ class key_order_pass {
   }
 
   void end_group() {
-    std::string& text = word_groups_.text();
-    text += '"';
-    text += word_id_;
-    text += "\",\"";
-    append_decimal(text, static_cast<std::uint64_t>(group_));
-    text += "\",\"";
-    append_decimal(text, group_records_);
-    text += "\",\"";
-    text += word_first_.word;
-    text += '"';
-    word_groups_.end_line();
+    word_groups_.add({word_id_, static_cast<std::uint64_t>(group_), group_records_, word_first_.word});
     group_records_ = 0;
   }
 
@@ -397,7 +378,7 @@ class key_order_pass {
   }
 
   void open_word_pages(std::size_t group) {
-    word_pages_[group].open_for_output("word_pages_" + std::to_string(group + 1) + ".txt");
+    word_pages_[group].open_for_output(word_pages_file_name(static_cast<int>(group + 1)));
   }
 
   const page_table& pages_;
@@ -409,7 +390,7 @@ class key_order_pass {
   std::unique_ptr<external_sort> by_group_;
   std::string line_;
   std::uint64_t sequence_ = 0;
-  record_writer word_groups_;
+  word_groups_file_writer word_groups_;
 
   std::uint64_t position_ = 0;
   std::string key_;

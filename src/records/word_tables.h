@@ -3,11 +3,11 @@
 // its occurrences are numbered, and what the output pages need of the word
 // order is gathered: per word and page, and per word and group of pages.
 //
-// A word's id is "id" and the index of its first record in key order (by
-// word key, page, line, the word's bytes and column, as the record lines
-// "key","page","line","word","column" compare in byte order), zero-padded to
-// eight digits; its occurrences are numbered from 1 in that order. Records
-// whose key holds "&nbsp;" are no words.
+// A word's index is the place of its first record in key order (by word key,
+// page, line, the word's bytes and column, as the record lines
+// "key","page","line","word","column" compare in byte order); its id is made
+// of it (work_files/word_ids.h). Its occurrences are numbered from 1 in that
+// order. Records whose key holds "&nbsp;" are no words.
 
 #include <cstdint>
 #include <string>
@@ -16,24 +16,13 @@
 
 namespace docbase {
 
-// The stage. Reads wrd_01.txt (word, page, line, column, word per record, in
-// reading order) and writes:
-// - group_page_all.txt: a line file of the pages that have words, in reading
-//   order, each once;
-// - word_page_places.txt: a coded file (ground/coded_file.h) of a line per
-//   page of group_page_all.txt: the place in wrd_01.txt (counting every
-//   record from 0) of the page's first word record, the place after its last,
-//   the number of its word records, and the page's group;
+// The stage. Reads wrd_01.txt and writes (their layouts in work_files/):
+// - group_page_all.txt, the pages that have words (page_lists_file.h);
+// - word_page_places.txt, the places and the group of each of those pages
+//   (page_places_file.h);
 // - the numbers of every word record by its place (records/word_numbers.h);
-// - word_pages_[g].txt for every group g: a record file of one record per word
-//   and page of the group, in word id order, then page order: word id, page,
-//   the word as its first occurrence on the page has it (by line and column),
-//   that occurrence's number, and the number of the word's occurrences on the
-//   page;
-// - word_groups.txt: a record file of one record per word and group, in word
-//   id order, then group order: word id, group number, the number of the
-//   word's occurrences in the group's pages, and the word as its first
-//   occurrence in reading order has it.
+// - word_pages_[g].txt for every group g (word_pages_file.h);
+// - word_groups.txt (word_groups_file.h).
 // Sets group_count. Prints "processed 20%" and "processed 30%".
 //
 // Pages are grouped by the input file count; with a page budget a group also
@@ -44,9 +33,6 @@ void build_word_tables();
 
 // The word with A-Z lowered; what words are told apart by.
 std::string word_key(std::string_view word);
-
-// "id" and the record index, zero-padded to 8 digits (more digits written whole).
-std::string make_word_id(std::uint64_t index);
 
 // The groups of the pages that have words, in reading order: a group takes
 // group_size pages, the first page counted but not compared with the size.

@@ -10,6 +10,7 @@
 #include "ground/prompts.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "work_files/listing_files.h"
 #include "workspace/shell.h"
 #include "workspace/shell_names.h"
 
@@ -210,13 +211,11 @@ void finish_output() {
   run_shell("dir > htm_out\\f_01.txt > out_null.list");
   run_shell("del /q htm_out\\*.* > out_null.list");
 
-  record_reader pages;
-  pages.open_for_reading("dir_02.txt");
-  while (!pages.at_end_of_file()) {
-    std::string page = lower_ascii(pages.read_line());
-    if (contains(page, ".htm"))
-      run_shell("copy " + std::string(trim_blanks(page)) + " htm_out\\ > out_null.list", copy_method::links);
-  }
+  // The pages that word extraction listed (work_files/listing_files.h).
+  page_listing_reader pages;
+  pages.open();
+  for (std::string page; pages.next(page);)
+    run_shell("copy " + std::string(trim_blanks(page)) + " htm_out\\ > out_null.list", copy_method::links);
   pages.close();
 
   // Nothing writes the results again: the copies in htm_out are the same

@@ -1,6 +1,7 @@
 // Rules of the source tree, read from the sources themselves: includes run
-// only downward through the layers, no two modules include each other, and
-// the door is the only code that asks the system for files and folders.
+// only downward through the layers, no two modules include each other, the
+// door is the only code that asks the system for files and folders, and only
+// the work files' layer names a work file.
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,10 @@ std::string module_of(const std::string& path) {
 
 TEST(source_rules, includes_run_only_downward) {
   // The driver on top, the stages below it, the interpreter and working
-  // folders below them, the ground floor at the bottom.
-  const std::map<std::string, int> layer = {{"run", 3},    {"pages", 2},     {"records", 2},
-                                            {"output", 2}, {"workspace", 1}, {"ground", 0}};
+  // folders below them, the work files of the road below those, the ground
+  // floor at the bottom.
+  const std::map<std::string, int> layer = {{"run", 4},       {"pages", 3},      {"records", 3}, {"output", 3},
+                                            {"workspace", 2}, {"work_files", 1}, {"ground", 0}};
   std::vector<source_file> files = sources();
   ASSERT_GT(files.size(), 30u);
   for (const source_file& file : files) {
@@ -147,6 +149,44 @@ TEST(source_rules, only_the_door_calls_the_system_for_files) {
         EXPECT_TRUE(qualified_by_a_name || part_of_a_name)
             << file.path << ": " << file.text.substr(at >= 20 ? at - 20 : 0, 50);
       }
+  }
+}
+
+// The names of the work files as the layer's headers declare them: each
+// `inline constexpr std::string_view ..._file_name = "name";` or
+// `..._file_prefix = "prefix";`, as spelled in the source.
+std::vector<std::string> work_file_names(const std::vector<source_file>& files) {
+  std::vector<std::string> names;
+  const std::string declaration = "inline constexpr std::string_view ";
+  for (const source_file& file : files) {
+    if (folder_of(file.path) != "work_files" || !file.path.ends_with(".h")) continue;
+    for (std::size_t at = file.text.find(declaration); at != std::string::npos;
+         at = file.text.find(declaration, at + 1)) {
+      const std::size_t name_start = at + declaration.size();
+      const std::size_t name_end = file.text.find_first_of(" =", name_start);
+      const std::string constant = file.text.substr(name_start, name_end - name_start);
+      if (!constant.ends_with("_file_name") && !constant.ends_with("_file_prefix")) continue;
+      const std::size_t open = file.text.find('"', name_end);
+      names.push_back(file.text.substr(open + 1, file.text.find('"', open + 1) - open - 1));
+    }
+  }
+  return names;
+}
+
+// A stage names a work file only through the layer: no text outside
+// work_files/ begins with the name of a work file. (The command lines that
+// write a listing into one, such as "dir /b page_*.htm > dir_02.txt", are the
+// program's own texts and stay as they are: the name stands inside them.)
+TEST(source_rules, only_the_work_files_layer_names_a_work_file) {
+  const std::vector<source_file> files = sources();
+  const std::vector<std::string> names = work_file_names(files);
+  ASSERT_FALSE(names.empty());
+  for (const std::string name : {"wrd_01.txt", "wrd_24_", "word_pages_", "dir_02.txt"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  for (const source_file& file : files) {
+    if (folder_of(file.path) == "work_files") continue;
+    for (const std::string& name : names)
+      EXPECT_EQ(file.text.find('"' + name), std::string::npos) << file.path << " names " << name;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "output/group_words.h"
 #include "records/group_files.h"
 #include "support/temp_folder.h"
+#include "work_files/word_ids.h"
 
 namespace docbase {
 namespace {
