@@ -72,13 +72,13 @@ bool copy_into_work_folder(const std::string& name, const std::string& safe_name
   return copy_file(source, "txt_wrk\\" + safe_name, false).copied;
 }
 
-// The names of the texts in txt_in by their names in txt_wrk, as a page shows
-// them.
+// The names of the texts in txt_in by their names in txt_wrk, as the user
+// gave them (a control byte as "?").
 using text_names = std::map<std::string, std::string>;
 
-// A text's name as a page shows it, a control byte as "?".
+// A text's name as it may be shown, a control byte as "?".
 std::string shown_name(std::string_view name) {
-  std::string shown = escape_html(name);
+  std::string shown(name);
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 32) c = '?';
   return shown;

@@ -122,23 +122,6 @@ std::map<std::string, std::string> texts_as_named() {
   return names;
 }
 
-// A name as a page shows it, back as it reads on the console.
-std::string unescaped(std::string_view text) {
-  std::string result;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    bool replaced = false;
-    for (auto [entity, c] : {std::pair{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}})
-      if (text.substr(i, std::string_view(entity).size()) == entity) {
-        result += c;
-        i += std::string_view(entity).size() - 1;
-        replaced = true;
-        break;
-      }
-    if (!replaced) result += text[i];
-  }
-  return result;
-}
-
 std::string part_suffix(std::size_t part, std::size_t parts) {
   std::string suffix = ".p";
   append_zero_padded(suffix, part, page_bound::digits(parts));
@@ -152,11 +135,13 @@ void convert_text(std::string_view line, const std::map<std::string, std::string
   const run_values& run = the_run();
   std::string page_name = text_page_name(line);
   std::string text_path = "txt_wrk\\" + std::string(trim_blanks(line));
-  // The text's name as the user gave it, ready for a page.
+  // The text's name as the user gave it, and as it stands in a page.
+  std::string name(trim_blanks(line));
   std::string label;
   if (run.front_door.name_texts) {
-    auto found = names.find(std::string(trim_blanks(line)));
-    label = found != names.end() ? found->second : escape_html(trim_blanks(line));
+    auto found = names.find(name);
+    if (found != names.end()) name = found->second;
+    label = escape_html(name);
   }
   std::vector<long long> over_budget;
   // The title names the part too: room for ", part 1234567890 of 1234567890".
@@ -178,8 +163,7 @@ void convert_text(std::string_view line, const std::map<std::string, std::string
   }
   write_text_parts(text_path, parts);
   for (long long at : over_budget)
-    notice((label.empty() ? std::string(trim_blanks(line)) : unescaped(label)) + ", line " + std::to_string(at) +
-           ": a single line longer than the page budget; its page passes it");
+    notice(name + ", line " + std::to_string(at) + ": a single line longer than the page budget; its page passes it");
 }
 
 }  // namespace

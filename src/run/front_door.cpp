@@ -22,8 +22,6 @@ namespace docbase {
 
 namespace {
 
-bool is_text_name(const std::string& name) { return has_text_extension(name); }
-
 std::string parent_of(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -45,8 +43,6 @@ std::string output_path(std::string path, int& error) {
   if (parent.empty()) return {};
   return parent == "/" ? "/" + name : parent + "/" + name;
 }
-
-std::string size_text(std::uint64_t bytes) { return page_bound::size_text(bytes); }
 
 // A site for the searches: no blank, quote, angle bracket or control byte,
 // so that it stands in a link as typed. Empty is no site.
@@ -195,7 +191,7 @@ int make_document_base(const front_door_options& options, const char* start_path
   if (!disk::outside::list(texts, entries)) return failure(options.texts + ": cannot be read");
   std::vector<std::string> text_names;
   for (const listed_entry& entry : entries)
-    if (is_text_name(entry.name)) text_names.push_back(entry.name);
+    if (has_text_extension(entry.name)) text_names.push_back(entry.name);
   // The texts, and what they lead to, are never replaced, with --force or not.
   if (std::string clash = clash_with_texts(output, options.output, texts, text_names); !clash.empty())
     return failure(clash);
@@ -277,8 +273,8 @@ int make_document_base(const front_door_options& options, const char* start_path
   }
   if (!disk::outside::remove_tree(work)) {
     const disk::outside::tree_total left = disk::outside::measure(work);
-    say("cannot remove all of the work folder: " + std::to_string(left.files) + " files (" + size_text(left.bytes) +
-        ") are left in " + work);
+    say("cannot remove all of the work folder: " + std::to_string(left.files) + " files (" +
+        page_bound::size_text(left.bytes) + ") are left in " + work);
     if (reason.empty() && kept_apart.empty()) reason = "the document base is in " + output + ", but not all is tidied";
   }
   work_lock.release();
@@ -293,15 +289,15 @@ int make_document_base(const front_door_options& options, const char* start_path
   end_progress_line();
   char line[64];
   std::snprintf(line, sizeof line, "%.1f s", seconds.count());
-  std::cout << "docbase: made " << made.files << " files (" << size_text(made.bytes) << ") in " << line << "; open "
-            << output << "/files_list.htm\n";
+  std::cout << "docbase: made " << made.files << " files (" << page_bound::size_text(made.bytes) << ") in " << line
+            << "; open " << output << "/files_list.htm\n";
   // Only a page made of a single text line longer than the budget, or a
   // contents page of very many texts, passes the budget; the run says so.
   for (const auto& [name, bytes] : made.over)
-    std::cout << "docbase: " << name << " (" << size_text(bytes) << ") is over the page budget\n";
-  std::cout << "docbase: the largest page is " << made.largest << " (" << size_text(made.largest_bytes);
+    std::cout << "docbase: " << name << " (" << page_bound::size_text(bytes) << ") is over the page budget\n";
+  std::cout << "docbase: the largest page is " << made.largest << " (" << page_bound::size_text(made.largest_bytes);
   if (!options.as_console && options.max_page_size > 0)
-    std::cout << "; page budget " << size_text(options.max_page_size);
+    std::cout << "; page budget " << page_bound::size_text(options.max_page_size);
   std::cout << ")\n" << std::flush;
   if (output_failed()) return failure(stop_reason());
   return 0;

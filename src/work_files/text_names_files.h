@@ -3,8 +3,8 @@
 // the texts are named (the front door's name_texts): record files of two
 // fields, a name and how a page shows it, read and written through
 // name_pairs_reader and name_pairs_writer.
-// - text_names.txt: each text's name in txt_wrk and its name in txt_in,
-//   escaped for a page; written by intake_texts (pages/intake.h), read by
+// - text_names.txt: each text's name in txt_wrk and its name in txt_in (a
+//   control byte as "?"; the converter escapes it for a page); written by intake_texts (pages/intake.h), read by
 //   convert_texts (pages/text_pages.h);
 // - htm_wrk\text_pages.txt: each page of a text (its name in htm_wrk) and its
 //   title; written by convert_texts, read by page normalisation
