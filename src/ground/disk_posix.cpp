@@ -588,50 +588,43 @@ bool reading_file::open(std::string_view folder_path, std::string_view name) {
   return open_place(at);
 }
 
+namespace {
+
+// Whether the entry at is a file that the door reads: 0 for a regular file or
+// a link in txt_in to one (through_link then says which), else the reason.
+int check_readable(const place& at, bool& through_link) {
+  struct stat status {};
+  if (!stat_at(at.in, at.name, status)) return errno;
+  through_link = S_ISLNK(status.st_mode);
+  if (through_link) {
+    // A text of txt_in may be a link to a regular file; nothing else is read
+    // through a link.
+    if (!is_input_folder(at.in)) return not_followed;
+    if (::fstatat(at.in.handle(), at.name.c_str(), &status, 0) != 0) return errno;
+  }
+  return S_ISREG(status.st_mode) ? 0 : not_regular;
+}
+
+}  // namespace
+
 bool is_readable_file(std::string_view path) {
   std::lock_guard<std::mutex> lock(door_lock());
   place at;
-  struct stat status {};
-  if (find_place(path, at) != 0 || !stat_at(at.in, at.name, status)) return false;
-  if (S_ISLNK(status.st_mode)) {
-    if (!is_input_folder(at.in) || ::fstatat(at.in.handle(), at.name.c_str(), &status, 0) != 0) return false;
-  }
-  return S_ISREG(status.st_mode);
+  bool through_link = false;
+  return find_place(path, at) == 0 && check_readable(at, through_link) == 0;
 }
 
 bool reading_file::open_place(const place& at) {
-  struct stat status {};
-  if (!stat_at(at.in, at.name, status)) {
-    error_ = errno;
-    return false;
-  }
+  bool through_link = false;
+  if ((error_ = check_readable(at, through_link)) != 0) return false;
   int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  if (S_ISLNK(status.st_mode)) {
-    // A text of txt_in may be a link to a regular file; nothing else is read
-    // through a link.
-    if (!is_input_folder(at.in)) {
-      error_ = not_followed;
-      return false;
-    }
-    if (::fstatat(at.in.handle(), at.name.c_str(), &status, 0) != 0) {
-      error_ = errno;
-      return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-      error_ = not_regular;
-      return false;
-    }
-  } else if (!S_ISREG(status.st_mode)) {
-    error_ = not_regular;
-    return false;
-  } else {
-    flags |= O_NOFOLLOW;
-  }
+  if (!through_link) flags |= O_NOFOLLOW;
   int handle = ::openat(at.in.handle(), at.name.c_str(), flags);
   if (handle < 0) {
     error_ = errno;
     return false;
   }
+  struct stat status {};
   if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(handle);
     error_ = not_regular;
