@@ -98,8 +98,9 @@ bool is_input(std::string_view path);
 bool is_readable_file(std::string_view path);
 
 // The entries of the folder that path names ("" or "." for the run folder),
-// in no particular order, without "." and ".."; false when it is not a folder.
-bool list(std::string_view path, std::vector<listed_entry>& entries);
+// in no particular order, without "." and ".."; 0 or the error number
+// (ENOTDIR when it is not a folder).
+int list(std::string_view path, std::vector<listed_entry>& entries);
 
 // Creates the folder; 0 or the error number (EEXIST when an entry of that
 // name exists).
@@ -111,8 +112,9 @@ int remove_folder(std::string_view path);
 // points to); 0 or the error number.
 int remove(std::string_view path);
 // Removes the folder with everything in it, going into no link; a path that
-// is not a folder is left alone. False when something could not be removed.
-bool remove_tree(std::string_view path);
+// is not a folder is left alone. 0, or the error number of the first entry
+// that could not be removed (the others are removed all the same).
+int remove_tree(std::string_view path);
 // Gives the regular file from the name to (in any folder of the tree); an
 // entry at to that is not a folder is replaced. 0 or the error number.
 int rename(std::string_view from, std::string_view to);
@@ -126,7 +128,7 @@ std::string current_folder();
 std::size_t longest_name();
 
 // A regular file opened for reading. A file that cannot be opened (missing,
-// refused, not a regular file) is not open; error() tells why.
+// refused, not a regular file) is not open.
 class reading_file {
  public:
   reading_file() = default;
@@ -136,27 +138,27 @@ class reading_file {
   reading_file(reading_file&& other) noexcept;
   reading_file& operator=(reading_file&& other) noexcept;
 
-  bool open(std::string_view path);
+  // 0 or the error number (is_read_error tells whether it says that the file
+  // cannot be read rather than that there is none).
+  int open(std::string_view path);
   // The same for the entry of the folder whose name is exactly name (a name
   // that no path can spell, with a backslash in it, say).
-  bool open(std::string_view folder, std::string_view name);
+  int open(std::string_view folder, std::string_view name);
   bool is_open() const { return handle_ >= 0; }
   void close();
-  int error() const { return error_; }
   const std::string& path() const { return path_; }
   // The size of the file when it was opened.
   std::uint64_t size() const { return size_; }
   // Up to size bytes into bytes: the count read, 0 at the end of the file,
-  // -1 on a read error (error() tells which).
+  // or minus the error number on a read error.
   long long read(char* bytes, std::size_t size);
   // Back to the first byte.
   void rewind();
 
  private:
-  bool open_place(const place& at);
+  int open_place(const place& at);
 
   int handle_ = -1;
-  int error_ = 0;
   std::uint64_t size_ = 0;
   std::string path_;
 };
@@ -181,12 +183,11 @@ class writing_file {
   writing_file(writing_file&& other) noexcept;
   writing_file& operator=(writing_file&& other) noexcept;
 
-  // Opens or creates the file. False when path names no place for a file
-  // (refused, a folder, a folder on the way missing or not a folder; error()
-  // tells which); throws disk_fault when the disk refuses to make it.
-  bool open(std::string_view path, write_mode mode);
+  // Opens or creates the file: 0, or the error number when path names no
+  // place for a file (refused, a folder, a folder on the way missing or not a
+  // folder); throws disk_fault when the disk refuses to make it.
+  int open(std::string_view path, write_mode mode);
   bool is_open() const { return handle_ >= 0; }
-  int error() const { return error_; }
   const std::string& path() const { return path_; }
   // Writes all the bytes; throws disk_fault when they cannot be written.
   void write(const char* bytes, std::size_t size);
@@ -201,7 +202,6 @@ class writing_file {
 
  private:
   int handle_ = -1;
-  int error_ = 0;
   bool anew_ = false;
   bool finished_page_ = false;
   std::uint64_t old_size_ = 0;
@@ -270,8 +270,8 @@ namespace outside {
 // The kind of the entry; with follow, that of what a link leads to. A path
 // that cannot be looked at is missing, with the error number in error.
 entry_kind kind_of(const std::string& path, bool follow, int* error = nullptr);
-// The entries of the folder; false when it cannot be read.
-bool list(const std::string& folder, std::vector<listed_entry>& entries);
+// The entries of the folder; 0 or the error number.
+int list(const std::string& folder, std::vector<listed_entry>& entries);
 // A new folder in parent whose name begins with prefix, made for this process
 // alone: its path, or "" with the error number in error.
 std::string make_private_folder(const std::string& parent, const std::string& prefix, int& error);
@@ -279,9 +279,9 @@ int make_folder(const std::string& path);
 // A symbolic link at link that leads to target.
 int make_link(const std::string& target, const std::string& link);
 int rename(const std::string& from, const std::string& to);
-// Removes the folder and all it holds, going into no link; false when
-// something could not be removed.
-bool remove_tree(const std::string& path);
+// Removes the folder and all it holds, going into no link; 0, or the error
+// number of the first entry that could not be removed.
+int remove_tree(const std::string& path);
 // Makes the folder the run folder (the current folder).
 int enter(const std::string& folder);
 // The absolute path of an existing entry, with every link, "." and ".."

@@ -213,13 +213,15 @@ int watch_folder(const folder&) { return -1; }
 void take_events() {}
 #endif
 
-bool read_names(const folder& in, std::vector<listed_entry>& entries) {
+// 0 or the error number.
+int read_names(const folder& in, std::vector<listed_entry>& entries) {
   int handle = ::openat(in.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (handle < 0) return false;
+  if (handle < 0) return errno;
   DIR* listing = ::fdopendir(handle);
   if (listing == nullptr) {
+    const int error = errno;
     ::close(handle);
-    return false;
+    return error;
   }
   while (dirent* entry = ::readdir(listing)) {
     std::string name = entry->d_name;
@@ -239,7 +241,7 @@ bool read_names(const folder& in, std::vector<listed_entry>& entries) {
     if (kind != entry_kind::missing) entries.push_back({std::move(name), kind});
   }
   ::closedir(listing);
-  return true;
+  return 0;
 }
 
 name_index* fresh_index(const folder& in) {
@@ -261,7 +263,7 @@ name_index* fresh_index(const folder& in) {
   index->stamp = status.st_mtim;
   index->by_folded_name.clear();
   std::vector<listed_entry> entries;
-  const bool read = read_names(in, entries);
+  const bool read = read_names(in, entries) == 0;
   for (const listed_entry& entry : entries) add_name(*index, entry.name);
   // Right from now on only when the folder did not change while it was read.
   take_events();
@@ -352,27 +354,36 @@ entry_status status_of(const struct stat& status) {
 // below the run folder.
 bool is_input_folder(const folder& in) { return lower_ascii(in.path()) == "txt_in"; }
 
-// Removes everything in the folder, going into no link.
-bool empty_folder(folder& in) {
+// Removes everything in the folder, going into no link; 0, or the error
+// number of the first entry that could not be removed (the others are
+// removed all the same).
+int empty_folder(folder& in) {
   std::vector<listed_entry> entries;
-  if (!read_names(in, entries)) return false;
-  bool all = true;
+  if (int error = read_names(in, entries)) return error;
+  int first_error = 0;
+  auto note = [&first_error](int error) {
+    if (first_error == 0) first_error = error;
+  };
   for (const listed_entry& entry : entries) {
     if (entry.kind == entry_kind::folder) {
       folder inner = std::move(in);
       folder below;
       {
         int handle = ::openat(inner.handle(), entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (handle >= 0) below = folder(handle, inner.path_of(entry.name));
-        all = handle >= 0 && empty_folder(below) && all;
+        if (handle >= 0) {
+          below = folder(handle, inner.path_of(entry.name));
+          note(empty_folder(below));
+        } else {
+          note(errno);
+        }
       }
       in = std::move(inner);
-      if (::unlinkat(in.handle(), entry.name.c_str(), AT_REMOVEDIR) != 0) all = false;
+      if (::unlinkat(in.handle(), entry.name.c_str(), AT_REMOVEDIR) != 0) note(errno);
     } else if (::unlinkat(in.handle(), entry.name.c_str(), 0) != 0) {
-      all = false;
+      note(errno);
     }
   }
-  return all;
+  return first_error;
 }
 
 }  // namespace
@@ -389,11 +400,11 @@ entry_status status(std::string_view path) {
   return result;
 }
 
-bool list(std::string_view path, std::vector<listed_entry>& entries) {
+int list(std::string_view path, std::vector<listed_entry>& entries) {
   std::lock_guard<std::mutex> lock(door_lock());
   entries.clear();
   folder at;
-  if (open_folder(path, at) != 0) return false;
+  if (int error = open_folder(path, at)) return error;
   return read_names(at, entries);
 }
 
@@ -441,21 +452,21 @@ int remove_folder(std::string_view path) { return remove_entry(path, true); }
 
 int remove(std::string_view path) { return remove_entry(path, false); }
 
-bool remove_tree(std::string_view path) {
+int remove_tree(std::string_view path) {
   std::lock_guard<std::mutex> lock(door_lock());
   place at;
-  if (find_place(path, at) != 0) return true;
+  if (find_place(path, at) != 0) return 0;
   struct stat status {};
-  if (!stat_at(at.in, at.name, status) || !S_ISDIR(status.st_mode)) return true;
+  if (!stat_at(at.in, at.name, status) || !S_ISDIR(status.st_mode)) return 0;
   int handle = ::openat(at.in.handle(), at.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (handle < 0) return false;
+  if (handle < 0) return errno;
   folder inside(handle, at.relative());
-  bool all = empty_folder(inside);
+  int error = empty_folder(inside);
   forget_stale_index(at.in);
-  if (::unlinkat(at.in.handle(), at.name.c_str(), AT_REMOVEDIR) != 0) all = false;
+  if (::unlinkat(at.in.handle(), at.name.c_str(), AT_REMOVEDIR) != 0 && error == 0) error = errno;
   note_changed(at.in);
   note_tree_gone(at.relative());
-  return all;
+  return error;
 }
 
 namespace {
@@ -556,34 +567,30 @@ reading_file& reading_file::operator=(reading_file&& other) noexcept {
   if (this != &other) {
     close();
     handle_ = std::exchange(other.handle_, -1);
-    error_ = other.error_;
     size_ = other.size_;
     path_ = std::move(other.path_);
   }
   return *this;
 }
 
-bool reading_file::open(std::string_view path) {
+int reading_file::open(std::string_view path) {
   close();
   std::lock_guard<std::mutex> lock(door_lock());
   path_ = path;
   size_ = 0;
   place at;
-  if ((error_ = find_place(path, at)) != 0) return false;
+  if (int error = find_place(path, at)) return error;
   return open_place(at);
 }
 
-bool reading_file::open(std::string_view folder_path, std::string_view name) {
+int reading_file::open(std::string_view folder_path, std::string_view name) {
   close();
   std::lock_guard<std::mutex> lock(door_lock());
   path_ = std::string(folder_path) + (folder_path.empty() ? "" : "\\") + std::string(name);
   size_ = 0;
   place at;
-  if ((error_ = open_folder(folder_path, at.in)) != 0) return false;
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
-    error_ = refused;
-    return false;
-  }
+  if (int error = open_folder(folder_path, at.in)) return error;
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return refused;
   at.name = name;
   return open_place(at);
 }
@@ -614,26 +621,21 @@ bool is_readable_file(std::string_view path) {
   return find_place(path, at) == 0 && check_readable(at, through_link) == 0;
 }
 
-bool reading_file::open_place(const place& at) {
+int reading_file::open_place(const place& at) {
   bool through_link = false;
-  if ((error_ = check_readable(at, through_link)) != 0) return false;
+  if (int error = check_readable(at, through_link)) return error;
   int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   if (!through_link) flags |= O_NOFOLLOW;
   int handle = ::openat(at.in.handle(), at.name.c_str(), flags);
-  if (handle < 0) {
-    error_ = errno;
-    return false;
-  }
+  if (handle < 0) return errno;
   struct stat status {};
   if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(handle);
-    error_ = not_regular;
-    return false;
+    return not_regular;
   }
   handle_ = handle;
   size_ = static_cast<std::uint64_t>(status.st_size);
-  error_ = 0;
-  return true;
+  return 0;
 }
 
 void reading_file::close() {
@@ -643,14 +645,13 @@ void reading_file::close() {
 
 long long reading_file::read(char* bytes, std::size_t size) {
   if (handle_ < 0) return 0;
-  if (fault_due(fault_kind::read, error_)) return -1;
+  if (int error = 0; fault_due(fault_kind::read, error)) return -error;
   while (true) {
     ssize_t count = ::read(handle_, bytes, size);
     if (count >= 0) return count;
     if (errno == EINTR) continue;
     if (errno == EAGAIN) return 0;
-    error_ = errno;
-    return -1;
+    return -errno;
   }
 }
 
@@ -676,7 +677,6 @@ writing_file& writing_file::operator=(writing_file&& other) noexcept {
       keep_fault(fault);
     }
     handle_ = std::exchange(other.handle_, -1);
-    error_ = other.error_;
     anew_ = other.anew_;
     finished_page_ = other.finished_page_;
     old_size_ = other.old_size_;
@@ -686,7 +686,7 @@ writing_file& writing_file::operator=(writing_file&& other) noexcept {
   return *this;
 }
 
-bool writing_file::open(std::string_view path, write_mode mode) {
+int writing_file::open(std::string_view path, write_mode mode) {
   close();
   check_faults();
   path_ = path;
@@ -695,13 +695,12 @@ bool writing_file::open(std::string_view path, write_mode mode) {
   old_size_ = written_ = 0;
   std::lock_guard<std::mutex> lock(door_lock());
   place at;
-  if ((error_ = find_place(path, at)) != 0) return false;
+  if (int error = find_place(path, at)) return error;
   const std::string& name = at.name;
   const int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (anew_ ? 0 : O_APPEND);
   auto fail = [&](int error) {
     if (is_disk_error(error)) throw disk_fault{"write", path_, error};
-    error_ = error;
-    return false;
+    return error;
   };
   forget_stale_index(at.in);
   for (int attempt = 0; attempt < 8; ++attempt) {
@@ -718,7 +717,7 @@ bool writing_file::open(std::string_view path, write_mode mode) {
       handle_ = handle;
       note_changed(at.in);
       note_made(at.relative(), false);
-      return true;
+      return 0;
     }
     if (S_ISDIR(status.st_mode)) return fail(EISDIR);
     if (S_ISREG(status.st_mode) && status.st_nlink == 1) {
@@ -732,7 +731,7 @@ bool writing_file::open(std::string_view path, write_mode mode) {
         handle_ = handle;
         old_size_ = anew_ ? static_cast<std::uint64_t>(opened.st_size) : 0;
         note_made(at.relative(), false);
-        return true;
+        return 0;
       }
       ::close(handle);
     }
@@ -894,10 +893,10 @@ entry_kind kind_of(const std::string& path, bool follow, int* error) {
   return result == 0 ? disk::kind_of(status.st_mode) : entry_kind::missing;
 }
 
-bool list(const std::string& path, std::vector<listed_entry>& entries) {
+int list(const std::string& path, std::vector<listed_entry>& entries) {
   entries.clear();
   int handle = open_folder_of_system(path);
-  if (handle < 0) return false;
+  if (handle < 0) return errno;
   folder at(handle, "");
   return read_names(at, entries);
 }
@@ -922,15 +921,16 @@ int rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-bool remove_tree(const std::string& path) {
+int remove_tree(const std::string& path) {
   struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT;
-  if (!S_ISDIR(status.st_mode)) return ::unlink(path.c_str()) == 0;
+  if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT ? 0 : errno;
+  if (!S_ISDIR(status.st_mode)) return ::unlink(path.c_str()) == 0 ? 0 : errno;
   int handle = open_folder_of_system(path);
-  if (handle < 0) return false;
+  if (handle < 0) return errno;
   folder inside(handle, "");
-  bool all = empty_folder(inside);
-  return ::rmdir(path.c_str()) == 0 && all;
+  int error = empty_folder(inside);
+  if (::rmdir(path.c_str()) != 0 && error == 0) error = errno;
+  return error;
 }
 
 int make_file(const std::string& path) {
@@ -990,7 +990,7 @@ std::string real_path(const std::string& path, int* error) {
 tree_total measure(const std::string& folder_path, std::uint64_t over) {
   tree_total total;
   std::vector<listed_entry> entries;
-  if (!list(folder_path, entries)) return total;
+  if (list(folder_path, entries) != 0) return total;
   auto add = [&total](const std::string& name, std::uint64_t bytes) {
     if (bytes < total.largest_bytes || (bytes == total.largest_bytes && !total.largest.empty())) return;
     total.largest = name;

@@ -29,7 +29,7 @@ constexpr field_ends ends_of_field;
 void record_reader::open_for_reading(std::string_view path) {
   close();
   disk::check_faults();
-  if (!file_.open(path)) return;
+  if (file_.open(path) != 0) return;
   length_at_open_ = file_.size();
 }
 
@@ -64,7 +64,7 @@ bool record_reader::fill_more() {
   if (fill_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
   std::uint64_t wanted = std::min<std::uint64_t>(buffer_.size() - fill_, length_at_open_ - read_so_far_);
   long long count = file_.read(buffer_.data() + fill_, static_cast<std::size_t>(wanted));
-  if (count < 0) throw disk_fault{"read", file_.path(), file_.error()};
+  if (count < 0) throw disk_fault{"read", file_.path(), static_cast<int>(-count)};
   if (count == 0) {
     // The file shrank since it was opened, or could not be read on: it ends
     // here rather than wait for bytes that will never come.
@@ -208,10 +208,10 @@ record_writer& record_writer::operator=(record_writer&& other) noexcept {
 }
 
 void record_writer::open(std::string_view path, disk::write_mode mode) {
-  if (!open_if_possible(path, mode)) throw disk_fault{"write", std::string(path), file_.error()};
+  if (int error = open_if_possible(path, mode)) throw disk_fault{"write", std::string(path), error};
 }
 
-bool record_writer::open_if_possible(std::string_view path, disk::write_mode mode) {
+int record_writer::open_if_possible(std::string_view path, disk::write_mode mode) {
   close();
   written_ = line_begin_ = 0;
   return file_.open(path, mode);

@@ -113,11 +113,10 @@ class record_writer {
   void open_for_output(std::string_view path);
   // Opens the file to write after its content; creates it when missing.
   void open_for_append(std::string_view path);
-  // The same, but false, and the writer closed, when path names no place for
-  // a file (a folder, or a folder on the way missing); error() tells which.
+  // The same, but 0, or the error number and the writer closed when path
+  // names no place for a file (a folder, or a folder on the way missing).
   // A disk that refuses the file still throws disk_fault.
-  bool open_if_possible(std::string_view path, disk::write_mode mode);
-  int error() const { return file_.error(); }
+  int open_if_possible(std::string_view path, disk::write_mode mode);
   // The open file is a page of the finished document base (see
   // disk::writing_file::mark_finished_page).
   void mark_finished_page() { file_.mark_finished_page(); }

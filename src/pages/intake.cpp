@@ -67,7 +67,7 @@ std::string fitting_name(const std::string& safe) {
 // Copies the text of txt_in named exactly name into txt_wrk under safe_name.
 bool copy_into_work_folder(const std::string& name, const std::string& safe_name, bool replace) {
   disk::reading_file source;
-  if (!source.open("txt_in", name)) return false;
+  if (source.open("txt_in", name) != 0) return false;
   if (!replace && taken_in_work_folder(safe_name)) return false;
   return copy_file(source, "txt_wrk\\" + safe_name, false).copied;
 }
@@ -104,7 +104,7 @@ void take_in_what_the_copy_missed(text_names& names) {
   for (const std::string& name : listing.unaddressable)
     if (has_text_extension(name)) {
       disk::reading_file probe;
-      if (probe.open("txt_in", name)) unaddressable.push_back(name);
+      if (probe.open("txt_in", name) == 0) unaddressable.push_back(name);
     }
   for (const std::string& name : unaddressable) {
     take_in_directly(name, "holds a backslash, a double quote or a control byte", names);

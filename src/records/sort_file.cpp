@@ -71,7 +71,7 @@ void sort_file(std::string_view input_name, std::string_view output_name) {
   }
 
   record_writer merged;
-  if (!merged.open_if_possible(merge_output, disk::write_mode::anew)) {
+  if (merged.open_if_possible(merge_output, disk::write_mode::anew) != 0) {
     std::size_t runs = std::max<std::size_t>(sorter.runs_written(), 1);
     no_handle_for_merge(std::min(runs, limits.sort_fan_in), input_name, output_name);
   }

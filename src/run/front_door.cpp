@@ -151,7 +151,7 @@ std::string clash_with_texts(const std::string& output, const std::string& shown
 // output folder a run was replacing is named and kept.
 void sweep_left_work_folders(const std::string& parent) {
   std::vector<listed_entry> entries;
-  if (!disk::outside::list(parent, entries)) return;
+  if (disk::outside::list(parent, entries) != 0) return;
   for (const listed_entry& entry : entries) {
     if (entry.kind != entry_kind::folder || !entry.name.starts_with(work_prefix)) continue;
     const std::string left = (parent == "/" ? "" : parent) + "/" + entry.name;
@@ -162,7 +162,7 @@ void sweep_left_work_folders(const std::string& parent) {
       say(left + "/replaced holds an output folder that a stopped run was replacing: it is kept");
       continue;
     }
-    if (disk::outside::remove_tree(left))
+    if (disk::outside::remove_tree(left) == 0)
       say("removed " + left + ", left by a run that was stopped");
     else
       say("cannot remove all of " + left + ", left by a run that was stopped");
@@ -188,7 +188,8 @@ int make_document_base(const front_door_options& options, const char* start_path
   entry_kind output_kind = disk::outside::kind_of(output, false, &error);
   if (error == ENAMETOOLONG) return failure(options.output + ": output path too long");
   std::vector<listed_entry> entries;
-  if (!disk::outside::list(texts, entries)) return failure(options.texts + ": cannot be read");
+  if ((error = disk::outside::list(texts, entries)) != 0)
+    return failure(options.texts + ": cannot be read: " + error_text(error));
   std::vector<std::string> text_names;
   for (const listed_entry& entry : entries)
     if (has_text_extension(entry.name)) text_names.push_back(entry.name);
@@ -271,7 +272,7 @@ int make_document_base(const front_door_options& options, const char* start_path
       reason = "cannot move the document base to " + output + ": " + error_text(error);
     }
   }
-  if (!disk::outside::remove_tree(work)) {
+  if (disk::outside::remove_tree(work) != 0) {
     const disk::outside::tree_total left = disk::outside::measure(work);
     say("cannot remove all of the work folder: " + std::to_string(left.files) + " files (" +
         page_bound::size_text(left.bytes) + ") are left in " + work);

@@ -164,16 +164,16 @@ void run_shell(std::string_view command_line, std::ostream& out, std::ostream& e
       context.fail("Access is denied.");
       return;
     }
-    bool opened = false;
+    int error = 0;
     if (&redirection == &command.redirections.back()) {
-      opened = output.redirect(redirection.target, redirection.append);
+      error = output.redirect(redirection.target, redirection.append);
     } else {
       record_writer touched;
-      opened = touched.open_if_possible(redirection.target,
-                                        redirection.append ? disk::write_mode::append : disk::write_mode::anew);
+      error = touched.open_if_possible(redirection.target,
+                                       redirection.append ? disk::write_mode::append : disk::write_mode::anew);
       touched.close();
     }
-    if (!opened) {
+    if (error != 0) {
       context.fail("The system cannot find the path specified.");
       return;
     }

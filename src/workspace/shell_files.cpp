@@ -80,9 +80,9 @@ bool take_arguments(const shell_context& context, const shell_words& arguments,
 bool copy_bytes(const shell_context& context, std::string_view source, std::string_view target, bool append) {
   disk::reading_file in;
   copy_outcome outcome;
-  if (!in.open(source)) {
+  if (int error = in.open(source)) {
     outcome.source_failed = true;
-    outcome.error = in.error();
+    outcome.error = error;
   } else {
     outcome = copy_file(in, target, append);
   }
@@ -95,7 +95,7 @@ bool copy_bytes(const shell_context& context, std::string_view source, std::stri
     context.out.flush_console();
     notice(fault.message(), true);
     disk::writing_file empty;
-    if (!append && empty.open(target, disk::write_mode::anew)) {
+    if (!append && empty.open(target, disk::write_mode::anew) == 0) {
       empty.close();
       return true;
     }
@@ -141,7 +141,8 @@ bool take_folder_names(const shell_context& context, const shell_words& argument
 
 copy_outcome copy_file(disk::reading_file& source, std::string_view target, bool append) {
   disk::writing_file out;
-  if (!out.open(target, append ? disk::write_mode::append : disk::write_mode::anew)) return {false, false, out.error()};
+  if (int error = out.open(target, append ? disk::write_mode::append : disk::write_mode::anew))
+    return {false, false, error};
   std::vector<char> buffer(std::size_t{1} << 18);
   while (true) {
     long long count = source.read(buffer.data(), buffer.size());
@@ -149,7 +150,7 @@ copy_outcome copy_file(disk::reading_file& source, std::string_view target, bool
     if (count < 0) {
       out.close();
       if (!append) disk::remove(target);
-      return {false, true, source.error()};
+      return {false, true, static_cast<int>(-count)};
     }
     out.write(buffer.data(), static_cast<std::size_t>(count));
   }

@@ -7,11 +7,11 @@
 
 namespace docbase {
 
-bool shell_output::redirect(std::string_view path, bool append) {
+int shell_output::redirect(std::string_view path, bool append) {
   record_writer file;
-  if (!file.open_if_possible(path, append ? disk::write_mode::append : disk::write_mode::anew)) return false;
+  if (int error = file.open_if_possible(path, append ? disk::write_mode::append : disk::write_mode::anew)) return error;
   file_ = std::move(file);
-  return true;
+  return 0;
 }
 
 void shell_output::write_line(std::string_view text) {

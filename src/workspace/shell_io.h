@@ -32,8 +32,9 @@ class shell_output {
   shell_output& operator=(const shell_output&) = delete;
 
   // Sends the output to the file from now on, created anew or appended to.
-  // False, with the output unchanged, when path names no place for a file.
-  bool redirect(std::string_view path, bool append);
+  // 0, or the error number, with the output unchanged, when path names no
+  // place for a file.
+  int redirect(std::string_view path, bool append);
   bool to_console() const { return !file_.is_open(); }
   void write_line(std::string_view text);
   void write_text(std::string_view text);

@@ -92,7 +92,7 @@ void run_sort(const shell_context& context, const shell_words& arguments) {
   reader.close();
   if (output != nullptr) {
     shell_output sorted(context.err);
-    if (!sorted.redirect(output->text, false)) {
+    if (sorted.redirect(output->text, false) != 0) {
       context.fail("The system cannot find the path specified.");
       return;
     }

@@ -257,7 +257,7 @@ void clean_up_after_fault() {
   disk::forget_made_entries();
   for (const char* folder : working_folders) disk::remove_tree(folder);
   std::vector<listed_entry> results;
-  if (disk::list("htm_out", results))
+  if (disk::list("htm_out", results) == 0)
     for (const listed_entry& entry : results) {
       std::string path = "htm_out\\" + entry.name;
       if (entry.kind == entry_kind::folder)

@@ -49,17 +49,18 @@ class disk_test : public testing::temp_folder_test {
 
 void write_with_door(std::string_view path, const std::string& bytes, disk::write_mode mode = disk::write_mode::anew) {
   disk::writing_file file;
-  ASSERT_TRUE(file.open(path, mode)) << path;
+  ASSERT_EQ(file.open(path, mode), 0) << path;
   file.write(bytes.data(), bytes.size());
   file.close();
 }
 
 std::string read_with_door(std::string_view path) {
   disk::reading_file file;
-  if (!file.open(path)) return "<" + error_text(file.error()) + ">";
+  if (int error = file.open(path)) return "<" + error_text(error) + ">";
   std::string bytes(1024, '\0');
   long long count = file.read(bytes.data(), bytes.size());
-  bytes.resize(static_cast<std::size_t>(count < 0 ? 0 : count));
+  if (count < 0) return "<" + error_text(static_cast<int>(-count)) + ">";
+  bytes.resize(static_cast<std::size_t>(count));
   return bytes;
 }
 
@@ -69,7 +70,7 @@ TEST_F(disk_test, paths_leave_no_tree_and_names_match_without_regard_to_case) {
     EXPECT_FALSE(disk::within_tree(path));
     EXPECT_EQ(disk::status(path).kind, entry_kind::missing);
     disk::writing_file file;
-    EXPECT_FALSE(file.open(path, disk::write_mode::anew));
+    EXPECT_NE(file.open(path, disk::write_mode::anew), 0);
   }
   EXPECT_FALSE(disk::within_tree(std::string_view("a\0b", 3)));
   EXPECT_EQ(disk::status("").kind, entry_kind::folder);
@@ -142,14 +143,13 @@ TEST_F(disk_test, a_link_to_a_folder_is_never_entered) {
   EXPECT_EQ(disk::status("work\\keep.txt").kind, entry_kind::missing);
   EXPECT_EQ(read_with_door("work\\keep.txt"), "<Not a directory>");
   disk::writing_file file;
-  EXPECT_FALSE(file.open("work\\keep.txt", disk::write_mode::anew));
-  EXPECT_EQ(file.error(), ENOTDIR);
+  EXPECT_EQ(file.open("work\\keep.txt", disk::write_mode::anew), ENOTDIR);
   EXPECT_EQ(disk::make_folder("work"), EEXIST);
   EXPECT_EQ(disk::make_folder("work\\new"), ENOTDIR);
   std::vector<listed_entry> entries;
-  EXPECT_FALSE(disk::list("work", entries));
+  EXPECT_EQ(disk::list("work", entries), ENOTDIR);
   EXPECT_EQ(disk::remove_folder("work"), ENOTDIR);
-  EXPECT_TRUE(disk::remove_tree("work"));
+  EXPECT_EQ(disk::remove_tree("work"), 0);
   EXPECT_EQ(disk::remove("work\\keep.txt"), ENOTDIR);
   EXPECT_EQ(disk::remove("work"), 0);
   EXPECT_FALSE(fs::is_symlink("work"));
@@ -162,7 +162,7 @@ TEST_F(disk_test, a_tree_removal_never_leaves_the_tree) {
   fs::create_symlink(outside() / "keep.txt", "tree/to_file.txt");
   fs::create_hard_link(outside() / "keep.txt", "tree/a/second_name.txt");
   ::mkfifo("tree/fifo.txt", 0644);
-  EXPECT_TRUE(disk::remove_tree("TREE"));
+  EXPECT_EQ(disk::remove_tree("TREE"), 0);
   EXPECT_FALSE(fs::exists("tree"));
 }
 
@@ -206,7 +206,7 @@ TEST_F(disk_test, finished_pages_keep_their_bytes_on_their_way_to_the_disk) {
   for (int page = 0; page < 20; ++page) {
     disk::writing_file file;
     const std::string name = "page_" + std::to_string(page) + ".htm";
-    ASSERT_TRUE(file.open(name, disk::write_mode::anew));
+    ASSERT_EQ(file.open(name, disk::write_mode::anew), 0);
     file.mark_finished_page();
     const std::string bytes(1000 + page, static_cast<char>('a' + page));
     file.write(bytes.data(), bytes.size());
@@ -244,7 +244,7 @@ TEST_F(disk_test, reading_goes_through_a_link_only_to_a_text) {
   EXPECT_FALSE(disk::is_input("linked.txt"));
   EXPECT_FALSE(disk::is_input("txt_in\\a\\b.txt"));
   std::vector<listed_entry> entries;
-  ASSERT_TRUE(disk::list("txt_in", entries));
+  ASSERT_EQ(disk::list("txt_in", entries), 0);
   EXPECT_EQ(entries.size(), 4u);
   for (const listed_entry& entry : entries)
     EXPECT_EQ(entry.kind, entry.name == "fifo.txt" ? entry_kind::special : entry_kind::link) << entry.name;
@@ -253,7 +253,7 @@ TEST_F(disk_test, reading_goes_through_a_link_only_to_a_text) {
 TEST_F(disk_test, planned_faults_fail_the_nth_operation) {
   disk::plan_fault({disk::fault_kind::write, 2, ENOSPC});
   disk::writing_file file;
-  ASSERT_TRUE(file.open("full.txt", disk::write_mode::anew));
+  ASSERT_EQ(file.open("full.txt", disk::write_mode::anew), 0);
   file.write("a", 1);
   try {
     file.write("b", 1);
@@ -300,7 +300,7 @@ TEST_F(disk_test, the_entries_a_run_made_are_known_files_first) {
   EXPECT_EQ(disk::rename("made\\two.txt", "moved.txt"), 0);
   EXPECT_EQ(disk::remove("top.txt"), 0);
   EXPECT_EQ(disk::made_entries(), (std::vector<std::string>{"made/one.txt", "moved.txt", "made"}));
-  EXPECT_TRUE(disk::remove_tree("made"));
+  EXPECT_EQ(disk::remove_tree("made"), 0);
   EXPECT_EQ(disk::made_entries(), (std::vector<std::string>{"moved.txt"}));
 }
 
