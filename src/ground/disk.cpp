@@ -8,11 +8,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "ground/bytes.h"
 #include "ground/console.h"
 #include "ground/disk_internal.h"
-#include "ground/run_values.h"
 
 namespace docbase {
 
@@ -25,7 +25,11 @@ std::string error_text(int error) {
   }
 }
 
-std::string disk_fault::message() const { return "cannot " + action + " " + path + ": " + error_text(error); }
+disk_fault::disk_fault(std::string action_taken, std::string file_path, int error_number)
+    : run_ended{1, "cannot " + action_taken + " " + file_path + ": " + error_text(error_number)},
+      action(std::move(action_taken)),
+      path(std::move(file_path)),
+      error(error_number) {}
 
 namespace disk {
 
@@ -101,7 +105,9 @@ void keep_fault(const disk_fault& fault) {
 }
 
 void check_faults() {
-  if (stop_is_requested() || faults().side_work_stopped) throw run_stopped{};
+  if (stop_is_requested()) throw requested_stop();
+  // The work beside this one failed and ends the run with its own fault.
+  if (faults().side_work_stopped) throw run_stopped{1, "the work beside it failed"};
   std::lock_guard<std::mutex> lock(faults().lock);
   if (!faults().kept) return;
   disk_fault fault = *faults().kept;

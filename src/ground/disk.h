@@ -31,17 +31,21 @@
 #include <utility>
 #include <vector>
 
+#include "ground/run_ended.h"
+
 namespace docbase {
 
-// A failure that ends the run: the action ("write", "read"), the program's
-// path of the file and the system's error number.
-struct disk_fault {
+// A failure of the disk that ends the run (status 1): the action ("write",
+// "read"), the program's path of the file and the system's error number.
+struct disk_fault : run_ended {
+  disk_fault(std::string action, std::string path, int error);
+
   std::string action;
   std::string path;
   int error = 0;
 
   // "cannot write wrd_01.txt: No space left on device"
-  std::string message() const;
+  std::string message() const { return reason; }
 };
 
 // The system's text for an error number.

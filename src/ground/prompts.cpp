@@ -5,6 +5,7 @@
 #include "ground/bytes.h"
 #include "ground/console.h"
 #include "ground/record_file.h"
+#include "ground/run_ended.h"
 #include "ground/run_values.h"
 
 namespace docbase {
@@ -33,7 +34,10 @@ void wait_or_end() {
 
 // The front door waits at no failure screen: the run fails for the reason the
 // screen gives.
-[[noreturn]] void fail_in_front_door() { throw run_failed{last_console_message()}; }
+[[noreturn]] void fail_in_front_door() {
+  const std::string& reason = last_console_message();
+  throw run_failed(reason.empty() ? "the run failed" : reason);
+}
 
 }  // namespace
 

@@ -7,6 +7,4 @@ run_values& the_run() {
   return values;
 }
 
-void end_run(int status) { throw run_ended{status}; }
-
 }  // namespace docbase

@@ -96,25 +96,4 @@ struct run_values {
 // The values of the run in progress.
 run_values& the_run();
 
-// Thrown by end_run; the entry point catches it and ends the process with its
-// status, after open files have been closed on the way out.
-struct run_ended {
-  int status = 0;
-};
-
-// Ends the run at once, with exit status 0 at the exits a user takes or the
-// run's tests make, and 1 after a failure of the sort's checks, which left
-// the document base incomplete. Nothing is cleaned up.
-[[noreturn]] void end_run(int status = 0);
-
-// Thrown at the next step of a run that was asked to stop (Ctrl+C in the front
-// door), so that the run can give back what it made.
-struct run_stopped {};
-
-// Thrown, instead of waiting at a failure screen, when the front door runs the
-// stages: the run failed for the reason the screen gives.
-struct run_failed {
-  std::string reason;
-};
-
 }  // namespace docbase

@@ -6,6 +6,7 @@
 #include "ground/console.h"
 #include "ground/disk.h"
 #include "ground/external_sort.h"
+#include "ground/run_ended.h"
 #include "ground/run_values.h"
 #include "workspace/shell.h"
 

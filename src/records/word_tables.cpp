@@ -13,6 +13,7 @@
 #include "ground/external_sort.h"
 #include "ground/page_budget.h"
 #include "ground/record_file.h"
+#include "ground/run_ended.h"
 #include "ground/run_values.h"
 #include "records/sort_file.h"
 #include "records/word_numbers.h"
@@ -213,7 +214,8 @@ scan_counts scan_words(page_table& pages, external_sort& sorter) {
     sorter.add(record);
     page_end = counts.places + 1;
     ++page_words;
-    if (++counts.words == UINT32_MAX) throw std::runtime_error("more than 4294967294 words");
+    if (++counts.words == UINT32_MAX)
+      throw run_failed("the texts hold more than 4294967294 words, more than a run takes");
   }
   end_page();
   counts.words_end = page_end;

@@ -15,6 +15,7 @@
 #include "ground/console.h"
 #include "ground/disk.h"
 #include "ground/page_budget.h"
+#include "ground/run_ended.h"
 #include "ground/run_values.h"
 #include "run/driver.h"
 
@@ -65,13 +66,7 @@ int failure(const std::string& reason, int status = 1) {
   return status;
 }
 
-// The reason a run that a signal or a failed output stopped gives.
-std::string stop_reason() {
-  if (stop_signal() != 0) return "stopped";
-  return "cannot write to standard output";
-}
-
-int stopped_status() { return stop_signal() != 0 ? 128 + stop_signal() : 1; }
+int failure(const run_ended& ended) { return failure(ended.reason, ended.status); }
 
 // The name that begins a work folder, and the mark it holds.
 constexpr const char* work_prefix = ".docbase-";
@@ -107,14 +102,10 @@ std::string run_stages(const front_door_options& options, const char* start_path
     disk::check_faults();
     return {};
   } catch (const run_ended& ended) {
+    if (!ended.reason.empty()) return ended.reason;
+    // An exit that a screen called for, which said why on the way.
     if (ended.status != 0 && !last_console_message().empty()) return last_console_message();
     return "the run ended before the document base was made";
-  } catch (const run_stopped&) {
-    return stop_reason();
-  } catch (const run_failed& failed) {
-    return failed.reason.empty() ? "the run failed" : failed.reason;
-  } catch (const disk_fault& fault) {
-    return fault.message();
   } catch (const std::exception& error) {
     return std::string("internal error: ") + error.what();
   }
@@ -204,7 +195,7 @@ int make_document_base(const front_door_options& options, const char* start_path
   }
   if (text_names.empty()) return failure(options.texts + ": holds no .txt file to index");
   sweep_left_work_folders(parent);
-  if (stop_is_requested()) return failure(stop_reason(), stopped_status());
+  if (stop_is_requested()) return failure(requested_stop());
 
   // The work folder, beside the output so that the base can be moved into
   // place, holds txt_in with a link to every text. It is locked and marked,
@@ -219,7 +210,7 @@ int make_document_base(const front_door_options& options, const char* start_path
   for (const std::string& name : text_names) {
     if (!reason.empty()) break;
     if (stop_is_requested())
-      reason = stop_reason();
+      reason = requested_stop().reason;
     else if ((error = disk::outside::make_link(texts + "/" + name, work + "/txt_in/" + name)) != 0)
       reason = "cannot take in " + name + ": " + error_text(error);
   }
@@ -239,7 +230,7 @@ int make_document_base(const front_door_options& options, const char* start_path
   // the texts, never what someone wrote into an empty output meanwhile.
   disk::outside::tree_total made;
   std::string kept_apart;
-  if (reason.empty() && stop_is_requested()) reason = stop_reason();
+  if (reason.empty() && stop_is_requested()) reason = requested_stop().reason;
   if (reason.empty()) reason = clash_with_texts(output, options.output, texts, text_names);
   if (reason.empty()) {
     made = disk::outside::measure(work + "/htm_out", options.as_console ? 0 : options.max_page_size);
@@ -279,7 +270,7 @@ int make_document_base(const front_door_options& options, const char* start_path
     if (reason.empty() && kept_apart.empty()) reason = "the document base is in " + output + ", but not all is tidied";
   }
   work_lock.release();
-  if (!reason.empty() && stop_signal() != 0) return failure("stopped", stopped_status());
+  if (!reason.empty() && stop_signal() != 0) return failure(requested_stop());
   if (!reason.empty()) return failure(reason);
   if (!kept_apart.empty())
     return failure(options.output +
@@ -300,7 +291,7 @@ int make_document_base(const front_door_options& options, const char* start_path
   if (!options.as_console && options.max_page_size > 0)
     std::cout << "; page budget " << page_bound::size_text(options.max_page_size);
   std::cout << ")\n" << std::flush;
-  if (output_failed()) return failure(stop_reason());
+  if (output_failed()) return failure(requested_stop());
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "ground/console.h"
 #include "ground/disk.h"
 #include "ground/prompts.h"
+#include "ground/run_ended.h"
 #include "ground/run_values.h"
 #include "run/driver.h"
 #include "workspace/working_folders.h"
@@ -39,14 +40,22 @@ int main(int argc, char** argv) {
     try {
       docbase::run();
     } catch (const docbase::run_ended& ended) {
+      // An exit that the program's screens called for, which have said why;
+      // any other end goes on to be told.
+      if (!ended.reason.empty()) throw;
       status = ended.status;
     }
+    // A fault met by a file closed on the way out.
     docbase::disk::check_faults();
   } catch (const docbase::disk_fault& fault) {
     docbase::flush_console();
     docbase::show_disk_fault(fault);
     docbase::clean_up_after_fault();
-    status = 1;
+    status = fault.status;
+  } catch (const docbase::run_ended& ended) {
+    docbase::flush_console();
+    std::cerr << ended.reason << '\n';
+    status = ended.status;
   } catch (const std::exception& error) {
     docbase::flush_console();
     std::cerr << "internal error: " << error.what() << '\n';

@@ -10,6 +10,7 @@
 
 #include "ground/bytes.h"
 #include "ground/disk.h"
+#include "ground/run_ended.h"
 #include "ground/run_values.h"
 #include "support/temp_folder.h"
 

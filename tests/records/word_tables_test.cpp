@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ground/bytes.h"
+#include "ground/run_ended.h"
 #include "ground/run_values.h"
 #include "output/group_words.h"
 #include "records/group_files.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ground/run_ended.h"
 #include "ground/run_values.h"
 #include "run/scripted_console.h"
 #include "support/saved_run.h"

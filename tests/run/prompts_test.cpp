@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ground/console.h"
+#include "ground/run_ended.h"
 #include "ground/run_values.h"
 #include "run/scripted_console.h"
 #include "support/temp_folder.h"

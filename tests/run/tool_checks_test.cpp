@@ -1,5 +1,6 @@
 #include "run/tool_checks.h"
 
+#include "ground/run_ended.h"
 #include "ground/run_values.h"
 #include "run/scripted_console.h"
 #include "support/temp_folder.h"
