@@ -57,6 +57,8 @@ std::size_t description_block() { return 600 + 2 * T(maker_address_2); }
 
 std::uint64_t budget() { return the_run().front_door.max_page_size; }
 
+std::size_t part_suffix_room() { return budget() > 0 ? 2 + 8 : 0; }
+
 std::size_t reading_line(std::size_t bytes, std::size_t leading_blanks) {
   return T("<br>") + 6 * leading_blanks + bytes + line_end;
 }

@@ -26,6 +26,11 @@ inline constexpr std::size_t index_name = 20;
 // The budget of the run; 0 for none.
 std::uint64_t budget();
 
+// The bytes that the name of a text's part adds to the text's page name
+// (".p" and the part's number, of at most eight digits, as the pages are
+// numbered): 10 with a budget, 0 without one, which leaves every text whole.
+std::size_t part_suffix_room();
+
 // A text line in a reading page: the line of the page with "<br>" and an
 // "&nbsp;" per leading blank in front of it (bytes counts the line without
 // them). Lines with words are written in pieces: see reading_word.

@@ -8,6 +8,7 @@
 #include "ground/bytes.h"
 #include "ground/console.h"
 #include "ground/disk.h"
+#include "ground/page_budget.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
 #include "work_files/listing_files.h"
@@ -40,11 +41,11 @@ std::string free_safe_name(const std::string& safe) {
 
 // Whether a name for txt_wrk is longer than a name may be, or its page or the
 // page's normalised copy ("_01.htm" in place of ".txt" and what follows) would
-// be.
+// be, the name of a part of the text included (".p02" before "_01.htm").
 bool too_long(const std::string& name) {
   const std::size_t longest = disk::longest_name();
   std::size_t p = extension_position(name);
-  return name.size() > longest || (p > 0 && p - 1 + 7 > longest);
+  return name.size() > longest || (p > 0 && p - 1 + page_bound::part_suffix_room() + 7 > longest);
 }
 
 // The free safe name of a text; when it is too long, a shortened one, with a
@@ -56,7 +57,7 @@ std::string fitting_name(const std::string& safe) {
   const std::size_t longest = disk::longest_name();
   std::size_t p = extension_position(safe);
   std::string extension = safe.substr(p - 1);
-  const std::size_t room = 7 + 6;
+  const std::size_t room = page_bound::part_suffix_room() + 7 + 6;
   std::size_t base_size = std::min(p - 1, longest > room ? longest - room : 1);
   if (base_size + extension.size() + 6 > longest) extension.resize(4);
   name = free_safe_name(safe.substr(0, base_size) + extension);

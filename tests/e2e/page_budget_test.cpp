@@ -194,5 +194,23 @@ TEST_F(page_budget_test, a_single_line_longer_than_the_budget_passes_it_and_the_
     }
 }
 
+// A text whose name leaves room for its page's name ("_01.htm" in place of
+// ".txt") but not for its parts' (".p2_01.htm") is taken in under a shorter
+// name, and the contents page names every part by the user's name.
+TEST_F(page_budget_test, a_text_with_a_name_near_the_longest_is_cut_into_parts_all_the_same) {
+  const std::string name = std::string(248, 'n') + ".txt";
+  std::string line;
+  for (int word = 0; word < 3000; ++word) line += "word" + std::to_string(word) + " ";
+  write_file(fs::path("texts") / name, "a first line\n" + line + "\na last line\n");
+  program_result result = docbase("--yes --max-page-size 256K texts -o out");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("a text whose name is too long for the pages made from it is taken in as nnn"),
+            std::string::npos)
+      << result.err;
+  const std::string contents = read_file("out/files_list.htm");
+  for (const char* part : {", part 1 of 3<br>", ", part 2 of 3<br>", ", part 3 of 3<br>"})
+    EXPECT_NE(contents.find("</span></a> " + name + part), std::string::npos) << part;
+}
+
 }  // namespace
 }  // namespace docbase::testing
