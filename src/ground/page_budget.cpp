@@ -92,7 +92,7 @@ std::size_t key_word_entry(std::size_t word_bytes, std::size_t page_name_bytes) 
   std::size_t bytes = L("<br>") + L("<a href=\"#\" id=\"\"></a>&nbsp;&nbsp;&nbsp; (, )") + p + 2 * I + word_bytes + p +
                       N + L("&nbsp;&nbsp;<a href=\"s_.htm#_\">s_</a>") + 3 * N + I +
                       L("&nbsp;&nbsp;<a href=\"#\"> index</a>") + index_name + I +
-                      L("&nbsp;&nbsp;<a href=\"files_list.htm#\"> Content </a>") + p;
+                      L("&nbsp;&nbsp;<a href=\"#\"> Content </a>") + contents_name + p;
   const std::size_t program_site = the_run().program_site.size();
   if (program_site > 0)
     bytes += L("&nbsp;&nbsp; <a href=\"") + T(search_base) + T("/search?q=") + word_bytes + T(" site:") + program_site +
@@ -114,9 +114,9 @@ std::size_t search_line(std::size_t words, std::size_t word_bytes, std::size_t f
   const std::size_t first = T(" &nbsp </span>&nbsp ") + first_word_bytes;
   const std::size_t phrase = word_bytes + words;
   return words * word + word_bytes + first + L("<br>") + L("<a href=\"i_.htm#\">i_</a>") + 2 * N + I +
-         L("&nbsp <a href=\"#\">index</a>") + index_name + I + L("&nbsp <a href=\"files_list.htm#\"> Content ()</a>") +
-         2 * p + site_lines(phrase) + L("&nbsp <a href=\"/search?q=\"> web_search </a>") + T(search_base) + phrase +
-         L("<br><br>");
+         L("&nbsp <a href=\"#\">index</a>") + index_name + I + L("&nbsp <a href=\"#\"> Content ()</a>") +
+         contents_name + 2 * p + site_lines(phrase) + L("&nbsp <a href=\"/search?q=\"> web_search </a>") +
+         T(search_base) + phrase + L("<br><br>");
 }
 
 std::size_t search_frame() {
@@ -139,6 +139,19 @@ std::size_t all_words_frame() {
 
 std::size_t all_words_part_line(std::size_t first_word_bytes, std::size_t last_word_bytes) {
   return L("<a href=\"\">part : </a> &ndash;  <br>") + index_name + N + first_word_bytes + last_word_bytes;
+}
+
+std::size_t contents_entry(std::size_t page_name_bytes, std::size_t label_bytes) {
+  return L("<a href=\"\"><span id = \"\" ></span></a> <br>") + 3 * page_name_bytes + label_bytes;
+}
+
+std::size_t contents_frame() {
+  return head_lines("index of key words") + description_block() + L("<br>") + L("<br><br>") + L("</body>") +
+         L("</html>") + L("<a href=\"files_list.htm\">The parts of the contents</a><br><br>");
+}
+
+std::size_t contents_part_line(std::size_t first_label_bytes, std::size_t last_label_bytes) {
+  return L("<a href=\"\">part : </a> &ndash; <br>") + contents_name + N + first_label_bytes + last_label_bytes;
 }
 
 std::size_t digits(std::uint64_t value) {

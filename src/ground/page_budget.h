@@ -9,7 +9,8 @@
 // widest it can be: a page name of 17 bytes (page_, eight digits, .htm), a
 // word id of 12 (id and ten digits), an occurrence number, a count or a group
 // number of ten digits, the name of a part of the all-words index of 20
-// (index_, ten digits, .htm). Every line counts its CR LF.
+// (index_, ten digits, .htm), the name of a part of the contents page of 25
+// (files_list_, ten digits, .htm). Every line counts its CR LF.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@ inline constexpr std::size_t page_name = 17;
 inline constexpr std::size_t word_id = 12;
 inline constexpr std::size_t number = 10;
 inline constexpr std::size_t index_name = 20;
+inline constexpr std::size_t contents_name = 25;
 
 // The budget of the run; 0 for none.
 std::uint64_t budget();
@@ -65,6 +67,15 @@ std::size_t all_words_word(std::size_t word_bytes);
 std::size_t all_words_frame();
 // The line of a part in the list of parts that begins index.htm.
 std::size_t all_words_part_line(std::size_t first_word_bytes, std::size_t last_word_bytes);
+
+// A page's line in the contents page: the page's name of page_name_bytes and
+// the name of its text and part of label_bytes.
+std::size_t contents_entry(std::size_t page_name_bytes, std::size_t label_bytes);
+// The rest of a part of the contents page, its list of parts aside.
+std::size_t contents_frame();
+// The line of a part in the list of parts that begins files_list.htm, which
+// names the part's first and last page by their labels.
+std::size_t contents_part_line(std::size_t first_label_bytes, std::size_t last_label_bytes);
 
 // The number of decimal digits of value.
 std::size_t digits(std::uint64_t value);

@@ -32,14 +32,14 @@ void write_entry_head(record_writer& index, const record_run& run, std::string_v
 }
 
 void write_entry(record_writer& index, const record_run& run, const std::string& group,
-                 const index_part_files& index_parts) {
+                 const index_part_files& index_parts, const contents_part_files& contents_parts) {
   const std::string& program_site = the_run().program_site;
   index.write_line("<br>");
   write_entry_head(index, run, "");
   index.write_line("&nbsp;&nbsp;<a href=\"s_", group, ".htm#", run.word_id, "_", run.occurrence_number, "\">s_", group,
                    "</a>");
   index.write_line("&nbsp;&nbsp;<a href=\"", index_parts.file_of(run.word_id), "#", run.word_id, "\"> index</a>");
-  index.write_line("&nbsp;&nbsp;<a href=\"files_list.htm#", run.page, "\"> Content </a>");
+  index.write_line("&nbsp;&nbsp;<a href=\"", contents_parts.file_of(run.page), "#", run.page, "\"> Content </a>");
   if (!program_site.empty()) {
     index.write_line("&nbsp;&nbsp; <a href=\"", search_base, "/search?q=", run.word, " site:", program_site, "\"> ",
                      program_site, "</a>");
@@ -68,9 +68,10 @@ void write_key_word_index_page(int group) {
   bool holding = false;
   int& entry_count = the_run().key_word_entry_count;
   const index_part_files index_parts;
+  const contents_part_files contents_parts;
   while (words.next(record)) {
     if (holding) {
-      write_entry(index, run, group_text, index_parts);
+      write_entry(index, run, group_text, index_parts, contents_parts);
       if (++entry_count > 100) {
         write_promotional_block(index);
         entry_count = 0;

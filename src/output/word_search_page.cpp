@@ -7,6 +7,7 @@
 #include "ground/record_file.h"
 #include "ground/run_values.h"
 #include "output/all_words_index.h"
+#include "output/contents_page.h"
 #include "output/group_words.h"
 #include "output/html_blocks.h"
 
@@ -18,11 +19,11 @@ constexpr std::size_t phrase_slots = 28;
 
 void write_link_block(record_writer& search, const std::string& group, const std::string& first_word_id,
                       const std::string& page, const std::string& phrase, const std::string& target_site,
-                      const index_part_files& index_parts) {
+                      const index_part_files& index_parts, const contents_part_files& contents_parts) {
   const run_values& run = the_run();
   search.write_line("<a href=\"i_", group, ".htm#", first_word_id, "\">i_", group, "</a>");
   search.write_line("&nbsp <a href=\"", index_parts.file_of(first_word_id), "#", first_word_id, "\">index</a>");
-  search.write_line("&nbsp <a href=\"files_list.htm#", page, "\"> Content (", page, ")</a>");
+  search.write_line("&nbsp <a href=\"", contents_parts.file_of(page), "#", page, "\"> Content (", page, ")</a>");
   if (!target_site.empty()) {
     search.write_line("&nbsp <a href=\"", search_base, "/search?q=", phrase, " site:", target_site, "\"> ", target_site,
                       "</a>");
@@ -93,6 +94,7 @@ void write_word_search_page(int group, word_records* records) {
   const random_fraction next_random = [&fractions] { return fractions(); };
   group_word_reader words = records != nullptr ? group_word_reader(group, *records) : group_word_reader(group);
   const index_part_files index_parts;
+  const contents_part_files contents_parts;
   group_word record;
   std::string page;
   std::string line;
@@ -102,7 +104,8 @@ void write_word_search_page(int group, word_records* records) {
   while (words.next(record)) {
     if (in_line && (record.page != page || record.line != line)) {
       search.write_line("<br>");
-      write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), target_site, index_parts);
+      write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), target_site, index_parts,
+                       contents_parts);
       in_line = false;
     }
     if (!in_line) {
@@ -122,7 +125,8 @@ void write_word_search_page(int group, word_records* records) {
   }
   if (in_line) {
     search.write_line("<br>");
-    write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), target_site, index_parts);
+    write_link_block(search, group_text, first_word_id, page, phrase.text(next_random), target_site, index_parts,
+                     contents_parts);
   }
   search.write_line("</body> <br>");
   search.write_line("</html> <br>");

@@ -7,6 +7,7 @@
 #include "ground/console.h"
 #include "ground/record_file.h"
 #include "ground/run_values.h"
+#include "pages/contents_parts.h"
 #include "work_files/text_names_files.h"
 #include "workspace/shell.h"
 
@@ -120,6 +121,9 @@ void normalise_pages(int width) {
   write_line();
 }
 
-void list_and_normalise_pages() { normalise_pages(page_number_width(build_page_list())); }
+void list_and_normalise_pages() {
+  normalise_pages(page_number_width(build_page_list()));
+  settle_contents_parts();
+}
 
 }  // namespace docbase

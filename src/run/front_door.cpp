@@ -283,8 +283,8 @@ int make_document_base(const front_door_options& options, const char* start_path
   std::snprintf(line, sizeof line, "%.1f s", seconds.count());
   std::cout << "docbase: made " << made.files << " files (" << page_bound::size_text(made.bytes) << ") in " << line
             << "; open " << output << "/files_list.htm\n";
-  // Only a page made of a single text line longer than the budget, or a
-  // contents page of very many texts, passes the budget; the run says so.
+  // Only a page made of a single text line longer than the budget passes it
+  // (with the group pages it fills); the run says so.
   for (const auto& [name, bytes] : made.over)
     std::cout << "docbase: " << name << " (" << page_bound::size_text(bytes) << ") is over the page budget\n";
   std::cout << "docbase: the largest page is " << made.largest << " (" << page_bound::size_text(made.largest_bytes);

@@ -223,9 +223,12 @@ void finish_output() {
   run_shell("copy files_list.htm htm_out\\ > out_null.list", copy_method::links);
   run_shell("copy i_*.htm htm_out\\ > out_null.list", copy_method::links);
   run_shell("copy index.htm htm_out\\ > out_null.list", copy_method::links);
-  // Under a page budget the all-words index may come in parts.
-  if (the_run().front_door.max_page_size > 0)
+  // Under a page budget the all-words index and the contents page may come
+  // in parts.
+  if (the_run().front_door.max_page_size > 0) {
     run_shell("copy index_*.htm htm_out\\ > out_null.list", copy_method::links);
+    run_shell("copy files_list_*.htm htm_out\\ > out_null.list", copy_method::links);
+  }
   run_shell("copy s_*.htm htm_out\\ > out_null.list", copy_method::links);
 
   run_shell("del /q *.htm*");

@@ -212,5 +212,62 @@ TEST_F(page_budget_test, a_text_with_a_name_near_the_longest_is_cut_into_parts_a
     EXPECT_NE(contents.find("</span></a> " + name + part), std::string::npos) << part;
 }
 
+// The contents page of very many texts comes in parts within the budget:
+// files_list.htm begins with a line per part, naming its first and last
+// text, every text is named once, and the key-word index pages and word
+// search pages link to the part that holds a page's line.
+TEST_F(page_budget_test, the_contents_page_of_very_many_texts_comes_in_parts) {
+  for (int t = 0; t < 3000; ++t) {
+    char name[32];
+    std::snprintf(name, sizeof name, "note %04d.txt", t);
+    write_file(fs::path("texts") / name, "word" + std::to_string(t) + " alpha beta\n");
+  }
+  program_result result = docbase("--yes --max-page-size 256K texts -o out");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out.find("over the page budget"), std::string::npos) << result.out;
+  ASSERT_TRUE(fs::exists("out/files_list_2.htm"));
+  EXPECT_FALSE(fs::exists("out/files_list_3.htm"));
+
+  // Each part's lines, in order: every text once, the promotional page first.
+  std::vector<std::string> lines[2];
+  const std::regex line(R"re(<a href="(page_[0-9]+\.htm)"><span id = "\1" >\1</span></a>( ([^<\n]*))?<br>)re");
+  for (int k = 0; k < 2; ++k) {
+    const std::string part = read_file(k == 0 ? "out/files_list.htm" : "out/files_list_2.htm");
+    EXPECT_LE(part.size(), budget) << k;
+    EXPECT_GT(part.size(), budget / 8) << k;
+    for (std::sregex_iterator it(part.begin(), part.end(), line), end; it != end; ++it)
+      lines[k].push_back((*it)[3].matched ? (*it)[3].str() : (*it)[1].str());
+  }
+  ASSERT_FALSE(lines[0].empty());
+  ASSERT_FALSE(lines[1].empty());
+  EXPECT_TRUE(lines[0].front().starts_with("page_")) << lines[0].front();
+  std::vector<std::string> named(lines[0].begin() + 1, lines[0].end());
+  named.insert(named.end(), lines[1].begin(), lines[1].end());
+  ASSERT_EQ(named.size(), 3000u);
+  for (int t = 0; t < 3000; ++t) {
+    char name[32];
+    std::snprintf(name, sizeof name, "note %04d.txt", t);
+    EXPECT_EQ(named[static_cast<std::size_t>(t)], name);
+  }
+  const std::string first = read_file("out/files_list.htm");
+  EXPECT_NE(first.find("<body>\r\n<a href=\"files_list.htm\">part 1: " + lines[0].front() + "</a> &ndash; " +
+                       lines[0].back() + "<br>\r\n<a href=\"files_list_2.htm\">part 2: " + lines[1].front() +
+                       "</a> &ndash; " + lines[1].back() + "<br>\r\n"),
+            std::string::npos);
+  EXPECT_NE(read_file("out/files_list_2.htm").find("<a href=\"files_list.htm\">The parts of the contents</a>"),
+            std::string::npos);
+
+  // The last texts are in the second part, and the last group's pages link
+  // there.
+  int groups = 0;
+  while (fs::exists("out/i_" + std::to_string(groups + 1) + ".htm")) ++groups;
+  const std::string last = std::to_string(groups) + ".htm";
+  EXPECT_NE(read_file("out/i_" + last).find("<a href=\"files_list_2.htm#page_"), std::string::npos);
+  EXPECT_NE(read_file("out/s_" + last).find("<a href=\"files_list_2.htm#page_"), std::string::npos);
+  std::size_t checked = 0;
+  for (const std::string& broken : broken_links("out", checked)) ADD_FAILURE() << broken;
+  EXPECT_GT(checked, 10000u);
+}
+
 }  // namespace
 }  // namespace docbase::testing
