@@ -57,7 +57,11 @@ void write_key_word_index_page(int group) {
   write_promotional_block(index);
   write_description_block(index);
   index.write_line("<br><br>");
-  write_contents_page();
+  // The console program writes the contents page anew with every group's
+  // index page; where the texts are named (the front door) it is the same
+  // every time, and written once, so that a large base does not write it
+  // once per group.
+  if (group == 1 || !the_run().front_door.name_texts) write_contents_page();
   index.write_line("<a href=\"files_list.htm\"> Content </a><br>");
   index.write_line("<br>");
 
