@@ -291,6 +291,9 @@ int enter(const std::string& folder);
 // The absolute path of an existing entry, with every link, "." and ".."
 // resolved; "" when there is none, with the error number in error.
 std::string real_path(const std::string& path, int* error = nullptr);
+// What the symbolic link at path leads to, as written in the link; "" when
+// path is no link.
+std::string link_target(const std::string& path);
 // Makes an empty file; 0 or the error number (EEXIST when there is an entry).
 int make_file(const std::string& path);
 // Swaps the two entries in one step; 0 or the error number (EINVAL or ENOSYS

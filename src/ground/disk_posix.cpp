@@ -987,6 +987,19 @@ std::string real_path(const std::string& path, int* error) {
   return result;
 }
 
+std::string link_target(const std::string& path) {
+  std::string target(256, '\0');
+  while (true) {
+    const ssize_t count = ::readlink(path.c_str(), target.data(), target.size());
+    if (count < 0) return {};
+    if (static_cast<std::size_t>(count) < target.size()) {
+      target.resize(static_cast<std::size_t>(count));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
 tree_total measure(const std::string& folder_path, std::uint64_t over) {
   tree_total total;
   std::vector<listed_entry> entries;

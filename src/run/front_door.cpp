@@ -112,25 +112,37 @@ std::string run_stages(const front_door_options& options, const char* start_path
 }
 
 // Why the output folder may not take the document base: it is the texts
-// folder or holds it, or it holds a text (a link followed to its file). The
-// folders are compared by identity, so that no name of a folder (a link, a
-// bind mount, "..") hides it. "" when the output folder is none of these or
-// does not exist.
+// folder or holds it, or it holds a text (a link followed to its file) or a
+// link on the way to one. The folders are compared by identity, so that no
+// name of a folder (a link, a bind mount, "..") hides it. "" when the output
+// folder is none of these or does not exist.
 std::string clash_with_texts(const std::string& output, const std::string& shown_output, const std::string& texts,
                              const std::vector<std::string>& text_names) {
   disk::outside::identity out;
   if (!disk::outside::identity_of(output, false, out)) return {};
-  auto holds = [&out](const std::string& folder) {
+  std::set<std::string> seen;
+  auto holds = [&out, &seen](const std::string& folder) {
+    if (folder.empty() || !seen.insert(folder).second) return false;
     const std::vector<disk::outside::identity> chain = disk::outside::folders_up_from(folder);
     return std::find(chain.begin(), chain.end(), out) != chain.end();
   };
   if (holds(texts)) return shown_output + ": the document base would replace the texts folder";
-  std::set<std::string> seen;
   for (const std::string& name : text_names) {
+    // Each link on the way from the text to its file, as the system follows
+    // them (at most 40).
+    std::string at = texts + "/" + name;
+    for (int hop = 0; hop < 40; ++hop) {
+      const std::string target = disk::outside::link_target(at);
+      if (target.empty()) break;
+      at = target.starts_with('/') ? target : parent_of(at) + "/" + target;
+      if (disk::outside::link_target(at).empty()) break;  // the text's file
+      const std::string folder = disk::outside::real_path(parent_of(at));
+      if (holds(folder))
+        return shown_output + ": holds " + folder + "/" + at.substr(at.rfind('/') + 1) + ", on the way to the text " +
+               name + ", which the document base would replace";
+    }
     const std::string file = disk::outside::real_path(texts + "/" + name);
-    if (file.empty()) continue;
-    const std::string folder = parent_of(file);
-    if (seen.insert(folder).second && holds(folder))
+    if (!file.empty() && holds(parent_of(file)))
       return shown_output + ": holds the text " + name + " (" + file + "), which the document base would replace";
   }
   return {};

@@ -78,6 +78,24 @@ TEST_F(front_door_safety_test, a_text_that_leads_into_the_output_folder_is_never
   }
 }
 
+// A text that reaches its file through a link in the output folder: --force
+// would delete that link, and the text would lead nowhere. The run is
+// refused before any work, and nothing anywhere changes.
+TEST_F(front_door_safety_test, a_link_in_the_output_folder_on_the_way_to_a_text_is_never_replaced) {
+  write_file("beside/letter.txt", "a letter kept beside\n");
+  write_file("store/old.htm", "an earlier base");
+  fs::create_symlink("../beside/letter.txt", "store/letter.txt");
+  fs::create_symlink("../store/letter.txt", "texts/letter.txt");
+  const auto before = tree_picture(folder());
+  const program_result result = docbase("--yes --force texts -o store");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("store: holds " + (folder() / "store").string() +
+                            "/letter.txt, on the way to the text letter.txt, which the document base would replace"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(tree_picture(folder()), before);
+}
+
 // One folder under two names: a bind mount of the folder that holds the texts.
 // Paths compared as text cannot see it; identities can. The mount lives in a
 // namespace of its own, so that it ends with the command.
