@@ -77,6 +77,21 @@ std::size_t contents_frame();
 // names the part's first and last page by their labels.
 std::size_t contents_part_line(std::size_t first_label_bytes, std::size_t last_label_bytes);
 
+// The parts of a page that begins with a line per part (the all-words index,
+// the contents page): cut(reserve) cuts them with reserve bytes kept in the
+// first part, list_bytes(parts) is what their lines take. Cuts again with
+// room for the lines until the parts stay as they are.
+template <typename Cut, typename ListBytes>
+auto cut_with_room_for_the_list(Cut cut, ListBytes list_bytes) -> decltype(cut(std::uint64_t{0})) {
+  auto parts = cut(std::uint64_t{0});
+  for (int round = 0; round < 8 && parts.size() > 1; ++round) {
+    const std::uint64_t reserve = list_bytes(parts);
+    parts = cut(reserve);
+    if (list_bytes(parts) <= reserve) break;
+  }
+  return parts;
+}
+
 // The number of decimal digits of value.
 std::size_t digits(std::uint64_t value);
 

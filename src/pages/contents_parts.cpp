@@ -1,6 +1,7 @@
 #include "pages/contents_parts.h"
 
 #include <string>
+#include <string_view>
 
 #include "ground/page_budget.h"
 #include "work_files/text_names_files.h"
@@ -44,15 +45,9 @@ std::vector<contents_part> cut_contents_parts(std::uint64_t budget, std::uint64_
 void settle_contents_parts() {
   const std::uint64_t budget = page_bound::budget();
   if (budget == 0) return;
-  // files_list.htm begins with a line per part: cut again with room for
-  // those lines until the parts stay as they are.
-  std::vector<contents_part> parts = cut_contents_parts(budget, 0);
-  for (int round = 0; round < 8 && parts.size() > 1; ++round) {
-    const std::uint64_t reserve = part_lines(parts);
-    parts = cut_contents_parts(budget, reserve);
-    if (part_lines(parts) <= reserve) break;
-  }
-  write_contents_parts_file(parts);
+  // files_list.htm begins with a line per part.
+  write_contents_parts_file(page_bound::cut_with_room_for_the_list(
+      [budget](std::uint64_t reserve) { return cut_contents_parts(budget, reserve); }, part_lines));
 }
 
 }  // namespace docbase

@@ -63,15 +63,9 @@ std::vector<index_part> cut_index_parts(std::uint64_t budget, std::uint64_t firs
 void settle_index_parts() {
   const std::uint64_t budget = page_bound::budget();
   if (budget == 0) return;
-  // index.htm begins with a line per part: cut again with room for those
-  // lines until the parts stay as they are.
-  std::vector<index_part> parts = cut_index_parts(budget, 0);
-  for (int round = 0; round < 8 && parts.size() > 1; ++round) {
-    const std::uint64_t reserve = part_lines(parts);
-    parts = cut_index_parts(budget, reserve);
-    if (part_lines(parts) <= reserve) break;
-  }
-  write_index_parts_file(parts);
+  // index.htm begins with a line per part.
+  write_index_parts_file(page_bound::cut_with_room_for_the_list(
+      [budget](std::uint64_t reserve) { return cut_index_parts(budget, reserve); }, part_lines));
 }
 
 }  // namespace docbase
