@@ -59,13 +59,13 @@ const std::string& contents_part_files::file_of(std::string_view page) const {
 }
 
 void write_contents_page() {
+  const contents_part_files parts;
   record_writer contents;
+  std::size_t part = 0;
+  begin_part(contents, parts, part);
   if (the_run().front_door.name_texts) {
     // Every page, with words or without, and after its link the name of its
     // text and part.
-    const contents_part_files parts;
-    std::size_t part = 0;
-    begin_part(contents, parts, part);
     name_pairs_reader labels;
     labels.open(page_labels_file_name);
     for (name_pair label; labels.next(label);) {
@@ -78,10 +78,6 @@ void write_contents_page() {
                           label.shown.empty() ? "" : " ", label.shown, "<br>");
     }
   } else {
-    contents.open_for_output("files_list.htm");
-    write_head_lines(contents, "index of key words");
-    write_description_block(contents);
-    contents.write_line("<br>");
     page_list_reader pages;
     pages.open(contents_list_file_name);
     for (std::string_view page; pages.next(page);) {
