@@ -131,11 +131,11 @@ std::string clash_with_texts(const std::string& output, const std::string& shown
     // Each link on the way from the text to its file, as the system follows
     // them (at most 40).
     std::string at = texts + "/" + name;
-    for (int hop = 0; hop < 40; ++hop) {
-      const std::string target = disk::outside::link_target(at);
-      if (target.empty()) break;
+    std::string target = disk::outside::link_target(at);
+    for (int hop = 0; hop < 40 && !target.empty(); ++hop) {
       at = target.starts_with('/') ? target : parent_of(at) + "/" + target;
-      if (disk::outside::link_target(at).empty()) break;  // the text's file
+      target = disk::outside::link_target(at);
+      if (target.empty()) break;  // the text's file
       const std::string folder = disk::outside::real_path(parent_of(at));
       if (holds(folder))
         return shown_output + ": holds " + folder + "/" + at.substr(at.rfind('/') + 1) + ", on the way to the text " +
