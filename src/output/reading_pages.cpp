@@ -111,8 +111,10 @@ class reading_page_writer {
     // where the word's record has an apostrophe for each double quote inside.
     const long long length = static_cast<long long>(record.word.size());
     std::string_view shown = record.word;
-    if (as_written_ && bytes_between(current_line_, column, column + length - 1).size() == record.word.size())
-      shown = bytes_between(current_line_, column, column + length - 1);
+    if (as_written_) {
+      const std::string_view in_line = bytes_between(current_line_, column, column + length - 1);
+      if (in_line.size() == record.word.size()) shown = in_line;
+    }
     work_.write_line("<span id=\"", record.word_id, "\" type = \"text/javascript\"ondblclick = \"window.open('",
                      record.page, "#", record.word_id, "'); window.event.cancelbubble = true;\">", shown, "</span>");
     if (find_word_ && record.word != "Pages_list") write_hidden_navigation(record);
